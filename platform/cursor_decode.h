@@ -36,7 +36,8 @@ bool read_cursor_file(const char* path, CursorImage* out, const char** why);
 // image at half the stored height and *mask_offset the offset of the mask
 // from `data`. Part of the BMP reader.
 bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* mask_offset, const char** why);
-// Reads a whole file (at most 2 GiB). Part of the BMP reader.
+// Reads a whole regular file (at most 2 GiB); a directory, FIFO or device is
+// refused as a file that cannot be opened. Part of the BMP reader.
 bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why);
 
 }  // namespace tvxp

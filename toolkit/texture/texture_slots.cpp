@@ -1,8 +1,6 @@
 // Texture slots and BMP textures.
 #include <tarvex/texture.h>
 
-#include <sys/stat.h>
-
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -12,6 +10,7 @@
 
 #include <tarvex/tga.h>
 #include <tvxp/bitmap.h>
+#include <tvxp/file.h>
 #include <tvxp/gdi.h>
 
 #ifndef GL_BGRA_EXT
@@ -50,10 +49,9 @@ bool mipmap_filter(int32_t filter) {
          filter == GL_NEAREST_MIPMAP_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR;
 }
 
-bool file_exists(const char* name) {
-  struct stat st;
-  return name && stat(name, &st) == 0;
-}
+// Only a regular file counts: a directory or FIFO named like a texture is a
+// missing texture, and a FIFO opened for reading would wait for a writer.
+bool file_exists(const char* name) { return tvxp::is_regular_file(name); }
 
 uint16_t le16(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
@@ -69,7 +67,7 @@ uint32_t le32(const void* p) {
 
 int32_t GETBMPDEPTH(const char* BMPFILE) {
   if (!file_exists(BMPFILE)) return 0;
-  FILE* F = std::fopen(BMPFILE, "rb");
+  FILE* F = tvxp::open_regular_file(BMPFILE);
   if (!F) return 0;
   TBITMAPFILEHEADER FHEADER;
   TBITMAPINFOHEADER IHEADER;
