@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include <tvxp/file.h>
+
 #include "cursor_decode.h"
 
 namespace tvxp {
@@ -51,13 +53,23 @@ bool masks_valid(const uint32_t masks[4], uint16_t bits) {
 
 // Run-length data into a zero-filled image of 8 or 4 bits per pixel, rows
 // bottom-up as the format requires. Pixels skipped by a delta or by an early
-// end of line or of the image stay 0. With no `dst` the data is only checked,
-// so that a bad stream is refused before its image is allocated (a few bytes
-// of run-length data can describe a very large image).
+// end of line or of the image stay 0, and count against
+// MAX_RLE_SKIPPED_PIXELS. With no `dst` the data is only checked, so that a
+// bad stream is refused before its image is allocated (a few bytes of
+// run-length data can describe a very large image).
 bool decode_rle(const uint8_t* src, size_t n, uint16_t bits, uint32_t w, uint32_t h, uint32_t stride,
                 uint8_t* dst, const char** reason) {
   size_t i = 0;
   uint32_t x = 0, y = 0;
+  uint64_t skipped = 0;
+  // Rows follow one another in the data, so what a move skips is the
+  // difference of the two positions in that order.
+  auto skip_to = [&](uint64_t to) {
+    skipped += to - (uint64_t{y} * w + x);
+    if (skipped <= MAX_RLE_SKIPPED_PIXELS) return true;
+    *reason = "run-length data skips too many pixels";
+    return false;
+  };
   auto put = [&](uint8_t v) {
     if (!dst) {
       ++x;
@@ -92,13 +104,14 @@ bool decode_rle(const uint8_t* src, size_t n, uint16_t bits, uint32_t w, uint32_
       for (unsigned k = 0; k < count; ++k)
         put(bits == 8 ? code : static_cast<uint8_t>((k & 1) ? code & 0x0F : code >> 4));
     } else if (code == 0) {  // end of line
+      if (y < h && !skip_to(uint64_t{y} * w + w)) return false;
       x = 0;
       if (++y > h) {
         *reason = "run-length data runs past the image";
         return false;
       }
     } else if (code == 1) {  // end of image
-      return true;
+      return y >= h || skip_to(uint64_t{h} * w);
     } else if (code == 2) {  // delta
       if (n - i < 2) {
         *reason = "run-length data ends early";
@@ -110,6 +123,7 @@ bool decode_rle(const uint8_t* src, size_t n, uint16_t bits, uint32_t w, uint32_
         *reason = "run-length delta moves past the image";
         return false;
       }
+      if (!skip_to(uint64_t{y + dy} * w + x + dx)) return false;
       x += dx;
       y += dy;
     } else {  // absolute run of `code` pixels, padded to a 16-bit boundary
@@ -302,7 +316,7 @@ bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* ma
 }
 
 bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why) {
-  FILE* file = path ? std::fopen(path, "rb") : nullptr;
+  FILE* file = open_regular_file(path);
   if (!file) {
     if (why) *why = "cannot open the file";
     return false;
