@@ -1,14 +1,19 @@
 // TGA reader. Sizes are worked out in 64 bits and checked against the image
 // limit and against what the file still holds before anything is allocated,
 // and every stored pixel is bounded by the pixels left in the image, so a
-// lying header can neither wrap the arithmetic nor write past the block.
+// lying header can neither wrap the arithmetic nor write past the block. A
+// run-length file gets its image block only once a first pass has found the
+// whole packet stream in it: a few bytes of header promise up to a gigabyte.
 #include <tarvex/tga.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include <tvxp/bmp.h>
+#include <tvxp/file.h>
 #include <tvxp/msgbox.h>
+
+#include "tga_memory.h"
 
 namespace Tarvex {
 
@@ -43,9 +48,36 @@ long long TGAREMAINING() {
   return END < HERE ? -1 : static_cast<long long>(END - HERE);
 }
 
+// Walks the packet stream of PIXELCOUNT pixels without storing anything and
+// gives the message that the reading itself would end with, or nullptr when
+// the stream is whole. Each pixel is read before it is counted, as the reading
+// does, so a stream both short and too long fails as the reading would.
+const char* TGAPACKETFAULT(uint32_t PIXELCOUNT, uint32_t BPPBYTES) {
+  uint8_t PIXELS[128 * 4];
+  uint32_t LEFT = PIXELCOUNT;
+  while (LEFT > 0) {
+    uint8_t CHUNKHEADER = 0;
+    if (std::fread(&CHUNKHEADER, 1, 1, FTGA) != 1) return "Could not read RLE header";
+    if (CHUNKHEADER < 128) {
+      const uint32_t COUNT = CHUNKHEADER + 1u;
+      const size_t GOT = std::fread(PIXELS, BPPBYTES, COUNT, FTGA);
+      if (GOT < COUNT && GOT <= LEFT) return "Could not read image data";
+      if (COUNT > LEFT) return "Too many pixels read";
+      LEFT -= COUNT;
+    } else {
+      const uint32_t COUNT = CHUNKHEADER - 127u;
+      if (std::fread(PIXELS, BPPBYTES, 1, FTGA) != 1) return "Could not read from file";
+      if (COUNT > LEFT) return "Too many pixels read";
+      LEFT -= COUNT;
+    }
+  }
+  return nullptr;
+}
+
 // The steps both readers share, up to (not including) the allocation of the
 // image block. The block is not allocated here so that the plain reader can
-// first check that the file holds all the pixels it promises.
+// first check that the file holds all the pixels it promises, and the
+// run-length reader that the file holds its whole packet stream.
 bool TGACOMMON(TGATEXTURE& TEXTURE, bool PLAIN) {
   TEXTURE.IMAGEDATA = nullptr;
   if (std::fread(TGA.HEADER, 1, 6, FTGA) != 6) return TGAFAIL(TEXTURE, "Could not read info header");
@@ -67,6 +99,15 @@ bool TGACOMMON(TGATEXTURE& TEXTURE, bool PLAIN) {
   if (PLAIN) {
     const long long LEFT = TGAREMAINING();
     if (LEFT >= 0 && static_cast<uint64_t>(LEFT) < SIZE) return TGAFAIL(TEXTURE, "Could not read image data");
+  } else {
+    // The reading goes over the same bytes again afterwards. A stream that
+    // cannot go back (none that the reader opens) is read in one pass.
+    const long START = std::ftell(FTGA);
+    if (START >= 0) {
+      const char* FAULT = TGAPACKETFAULT(static_cast<uint32_t>(PIXELS), TGA.BYTESPERPIXEL);
+      if (FAULT) return TGAFAIL(TEXTURE, FAULT);
+      if (std::fseek(FTGA, START, SEEK_SET) != 0) return TGAFAIL(TEXTURE, "Could not read RLE header");
+    }
   }
   TEXTURE.IMAGEDATA = static_cast<uint8_t*>(std::calloc(SIZE, 1));
   if (!TEXTURE.IMAGEDATA) return TGAFAIL(TEXTURE, "Could not allocate memory for image");
@@ -136,8 +177,10 @@ bool LOADCOMPRESSEDTGA(TGATEXTURE& TEXTURE) {
   return true;
 }
 
-bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
-  FTGA = FILENAME ? std::fopen(FILENAME, "rb") : nullptr;
+namespace {
+
+// LOADTGA from its second step on, whatever FTGA was opened on.
+bool TGAREAD(TGATEXTURE& TEXTURE) {
   if (!FTGA) {
     TEXTURE.IMAGEDATA = nullptr;
     TGAMESSAGE("Could not open texture file", "ERROR");
@@ -161,6 +204,23 @@ bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
   }
   if (!OK) TGACLOSE();
   return OK;
+}
+
+}  // namespace
+
+bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME) {
+  // Only a regular file can be a texture; a directory or FIFO of that name
+  // cannot be opened as one (and a FIFO would wait for a writer).
+  FTGA = tvxp::open_regular_file(FILENAME);
+  return TGAREAD(TEXTURE);
+}
+
+bool LOADTGAMEMORY(TGATEXTURE& TEXTURE, const uint8_t* DATA, size_t SIZE) {
+  // The stream only reads, whatever its mode says; an empty image still
+  // needs a buffer to open on.
+  static uint8_t NOTHING[1];
+  FTGA = fmemopen(DATA && SIZE ? const_cast<uint8_t*>(DATA) : NOTHING, SIZE, "rb");
+  return TGAREAD(TEXTURE);
 }
 
 }  // namespace Tarvex
