@@ -99,11 +99,14 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
   tvxp::BITMAP BM = {};
   tvxp::get_object(HBMP, sizeof BM, &BM);
 
-  // The working copy: 32 bits a pixel, rows bottom-up.
+  // The working image: one row of 32-bit pixels, which each row of the image
+  // is copied into in turn. The scan looks at one row at a time, so a copy of
+  // the whole image at 32 bits (four times an 8-bit image's memory) would buy
+  // nothing.
   tvxp::BITMAPINFO BMI = {};
   BMI.bmiHeader.biSize = sizeof(tvxp::BITMAPINFOHEADER);
   BMI.bmiHeader.biWidth = BM.bmWidth;
-  BMI.bmiHeader.biHeight = BM.bmHeight;
+  BMI.bmiHeader.biHeight = 1;
   BMI.bmiHeader.biPlanes = 1;
   BMI.bmiHeader.biBitCount = 32;
   BMI.bmiHeader.biCompression = tvxp::BI_RGB;
@@ -115,37 +118,32 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
     return 0;
   }
   const tvxp::HGDIOBJ HOLDOBJ = tvxp::select_object(HMEMDC, HBM32);
-  auto RELEASEWORK = [&] {
+
+  // The image is copied in through a second surface holding it and its
+  // palette, which stays set up for the whole scan.
+  const tvxp::HDC HDC2 = tvxp::create_compatible_dc(HMEMDC);
+  if (!HDC2) {
     tvxp::select_object(HMEMDC, HOLDOBJ);
     tvxp::delete_object(HBM32);
     tvxp::delete_dc(HMEMDC);
-  };
-
-  // Copy the image in through a second surface holding it and its palette. A
-  // working image left uncopied would give the shape of a black picture, so
-  // a failure here is a failure of the whole call.
-  const tvxp::HDC HDC2 = tvxp::create_compatible_dc(HMEMDC);
-  if (!HDC2) {
-    RELEASEWORK();
     RELEASEIMAGE();
     return 0;
   }
   const tvxp::HGDIOBJ HOLDBMP2 = tvxp::select_object(HDC2, HBMP);
   const HPALETTE HOLDPAL = HPAL ? tvxp::select_palette(HDC2, HPAL, true) : 0;
   if (HPAL) tvxp::realize_palette(HDC2);
-  const bool COPIED = tvxp::bit_blt(HMEMDC, 0, 0, BM.bmWidth, BM.bmHeight, HDC2, 0, 0, tvxp::SRCCOPY);
-  if (HOLDPAL) tvxp::select_palette(HDC2, HOLDPAL, false);
-  tvxp::select_object(HDC2, HOLDBMP2);
-  tvxp::delete_dc(HDC2);
-  if (!COPIED) {
-    RELEASEWORK();
-    RELEASEIMAGE();
-    return 0;
-  }
+  auto RELEASEWORK = [&] {
+    if (HOLDPAL) tvxp::select_palette(HDC2, HOLDPAL, false);
+    tvxp::select_object(HDC2, HOLDBMP2);
+    tvxp::delete_dc(HDC2);
+    tvxp::select_object(HMEMDC, HOLDOBJ);
+    tvxp::delete_object(HBM32);
+    tvxp::delete_dc(HMEMDC);
+  };
 
   tvxp::BITMAP BM32 = {};
   tvxp::get_object(HBM32, sizeof BM32, &BM32);
-  BM32.bmWidthBytes = (BM32.bmWidthBytes + 3) / 4 * 4;
+  const uint8_t* P32 = static_cast<const uint8_t*>(BM32.bmBits);
 
   uint32_t MAXRECTS = ALLOC_UNIT;
   tvxp::HGLOBAL HDATA = tvxp::global_alloc(tvxp::GMEM_MOVEABLE, BLOCKBYTES(MAXRECTS));
@@ -168,9 +166,17 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
   const uint8_t HG = static_cast<uint8_t>(LG + TOLERANCE > 255 ? 255 : LG + TOLERANCE);
   const uint8_t HB = static_cast<uint8_t>(LB + TOLERANCE > 255 ? 255 : LB + TOLERANCE);
 
-  // The top row of the picture is the last one in memory.
-  const uint8_t* P32 = static_cast<const uint8_t*>(BM32.bmBits) + size_t(BM32.bmHeight - 1) * BM32.bmWidthBytes;
   for (int32_t Y = 0; Y < BM.bmHeight; ++Y) {
+    // A row left uncopied would give the shape of a black picture, so a
+    // failure here is a failure of the whole call.
+    if (!tvxp::bit_blt(HMEMDC, 0, 0, BM.bmWidth, 1, HDC2, 0, Y, tvxp::SRCCOPY)) {
+      tvxp::global_unlock(HDATA);
+      tvxp::global_free(HDATA);
+      if (HRGNRESULT) tvxp::delete_object(HRGNRESULT);
+      RELEASEWORK();
+      RELEASEIMAGE();
+      return 0;
+    }
     int32_t X = 0;
     while (X < BM.bmWidth) {
       const int32_t X0 = X;
@@ -214,7 +220,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
       }
       ++X;  // steps over the transparent pixel that ended the run
     }
-    P32 -= BM32.bmWidthBytes;
   }
   // The last flush happens even with no rectangle, so that an image with no
   // opaque pixel gives an empty region rather than none.
