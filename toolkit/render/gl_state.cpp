@@ -42,15 +42,28 @@ void OPENGL_INIT(double DEPTH, double A, double R, double G, double B) {
 void OPENGL_I2D(double A, double R, double G, double B) {
   // Integer quotient: 0 for any window wider than tall. The offsets are
   // formed in extended precision and rounded once to single.
-  const int32_t Q = HEIGHT / WIDTH;
+  // NOTE: WIDTH is a writable global and integer division by 0 (or INT_MIN by
+  // -1) traps; in this quotient alone a width of 0 counts as 1 and the one
+  // overflowing quotient wraps. The viewport and the box below keep the sizes
+  // as they are.
+  int32_t Q;
+  if (WIDTH == 0)
+    Q = HEIGHT;
+  else if (WIDTH == -1)
+    Q = static_cast<int32_t>(0u - static_cast<uint32_t>(HEIGHT));
+  else
+    Q = HEIGHT / WIDTH;
   OFFX = static_cast<float>(static_cast<long double>(Q) - 2.05L);
   OFFY = static_cast<float>(static_cast<long double>(Q) - 1.45L);
   glClearColor(static_cast<float>(R), static_cast<float>(G), static_cast<float>(B), static_cast<float>(A));
   glViewport(0, 0, WIDTH, HEIGHT);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  // Integer products, floating-point quotients.
-  glOrtho(-2.0, 2.0, static_cast<double>(-2 * HEIGHT) / WIDTH, static_cast<double>(2 * HEIGHT) / WIDTH, -2.0, 2.0);
+  // Integer products, floating-point quotients. The products are 32-bit ones
+  // that wrap as such, rather than overflow, for a height beyond any screen.
+  const int32_t TWICE = static_cast<int32_t>(2u * static_cast<uint32_t>(HEIGHT));
+  const int32_t MINUSTWICE = static_cast<int32_t>(0u - 2u * static_cast<uint32_t>(HEIGHT));
+  glOrtho(-2.0, 2.0, static_cast<double>(MINUSTWICE) / WIDTH, static_cast<double>(TWICE) / WIDTH, -2.0, 2.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glEnable(GL_DEPTH_TEST);
