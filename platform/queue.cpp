@@ -127,6 +127,26 @@ void button_event(XButtonEvent& ev, HWND wnd, bool press) {
   push(wnd, message, keys, make_lparam(ev.x, ev.y), static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
 }
 
+// At most one mouse move waits at the tail of the queue: a new motion for the
+// same window and button state updates it, so a fast drag never builds a
+// backlog that one message per frame cannot work off. Anything queued after
+// the move (a button, a key, a posted message) ends the merging, which keeps
+// presses, releases and moves in their order.
+void mouse_move(HWND wnd, const XMotionEvent& ev) {
+  const WPARAM keys = mouse_keys(ev.state);
+  const LPARAM pos = make_lparam(ev.x, ev.y);
+  if (!g_queue.empty()) {
+    MSG& tail = g_queue.back();
+    if (tail.message == WM_MOUSEMOVE && tail.hwnd == wnd && tail.wParam == keys) {
+      tail.lParam = pos;
+      tail.time = static_cast<uint32_t>(ev.time);
+      tail.pt = POINT{ev.x_root, ev.y_root};
+      return;
+    }
+  }
+  push(wnd, WM_MOUSEMOVE, keys, pos, static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
+}
+
 void translate_x_event(Display* dpy, XEvent& ev) {
   HWND wnd = window_from_x(ev.xany.window);
   if (!wnd) return;
@@ -171,8 +191,7 @@ void translate_x_event(Display* dpy, XEvent& ev) {
       button_event(ev.xbutton, wnd, ev.type == ButtonPress);
       break;
     case MotionNotify:
-      push(wnd, WM_MOUSEMOVE, mouse_keys(ev.xmotion.state), make_lparam(ev.xmotion.x, ev.xmotion.y),
-           static_cast<uint32_t>(ev.xmotion.time), ev.xmotion.x_root, ev.xmotion.y_root);
+      mouse_move(wnd, ev.xmotion);
       break;
     default:
       break;
@@ -316,7 +335,7 @@ LRESULT def_window_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
       end_paint(wnd);
       return 0;
     case WM_RBUTTONUP: {
-      POINT pt{static_cast<int16_t>(lo_word(lparam)), static_cast<int16_t>(hi_word(lparam))};
+      POINT pt{get_x_lparam(lparam), get_y_lparam(lparam)};
       client_to_screen(wnd, &pt);
       send_message(wnd, WM_CONTEXTMENU, wnd, make_lparam(pt.X, pt.Y));
       return 0;

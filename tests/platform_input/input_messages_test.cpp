@@ -136,7 +136,8 @@ TEST_F(InputMessagesTest, MouseMessagesCarryClientPositionAndButtons) {
 }
 
 // While captured, a pointer left of and above the window reports negative
-// client positions, which wrap in the 16-bit halves of lParam.
+// client positions, packed as two's complement in the 16-bit halves of
+// lParam and read back by the signed readers.
 TEST_F(InputMessagesTest, CapturedPointerOutsideWrapsTo16Bits) {
   XTestFakeMotionEvent(dpy_, -1, 200, 150, CurrentTime);
   XSync(dpy_, False);
@@ -158,9 +159,74 @@ TEST_F(InputMessagesTest, CapturedPointerOutsideWrapsTo16Bits) {
   ASSERT_FALSE(moves.empty());
   EXPECT_EQ(lo_word(moves.back().lParam), 65531);
   EXPECT_EQ(hi_word(moves.back().lParam), 65533);
+  EXPECT_EQ(get_x_lparam(moves.back().lParam), -5);
+  EXPECT_EQ(get_y_lparam(moves.back().lParam), -3);
   release_capture();
   move_window(wnd_, 0, 0, 300, 200, false);
   pump(50);
+}
+
+// A key tapped after the input under test: once its press is in the queue,
+// everything sent before it is there too.
+void queue_sentinel_key(Display* dpy) {
+  KeyCode k = XKeysymToKeycode(dpy, XK_F9);
+  XTestFakeKeyEvent(dpy, k, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, k, False, CurrentTime);
+  XSync(dpy, False);
+}
+
+// Takes every message out of the queue once the sentinel's press is in it,
+// without dispatching anything before.
+std::vector<MSG> take_queue_at_sentinel() {
+  MSG m;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!peek_message(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && std::chrono::steady_clock::now() < until) {
+  }
+  std::vector<MSG> out;
+  while (peek_message(&m, 0, 0, 0, PM_REMOVE))
+    if (m.message != WM_PAINT) out.push_back(m);
+  return out;
+}
+
+// A fast drag keeps at most one mouse move waiting, updated to the newest
+// position: one message per frame then keeps up with any mouse rate.
+TEST_F(InputMessagesTest, BurstOfMotionLeavesOneMovePending) {
+  for (int i = 0; i < 1000; ++i) XTestFakeMotionEvent(dpy_, -1, 10 + i % 280, 20 + (i / 280) * 40, CurrentTime);
+  queue_sentinel_key(dpy_);
+  std::vector<MSG> queued = take_queue_at_sentinel();
+  std::vector<MSG> moves;
+  for (const MSG& m : queued)
+    if (m.message == WM_MOUSEMOVE) moves.push_back(m);
+  ASSERT_EQ(moves.size(), 1u);
+  POINT origin{0, 0};
+  client_to_screen(wnd_, &origin);
+  EXPECT_EQ(get_x_lparam(moves[0].lParam), 10 + 999 % 280 - origin.X);
+  EXPECT_EQ(get_y_lparam(moves[0].lParam), 20 + (999 / 280) * 40 - origin.Y);
+  EXPECT_EQ(moves[0].pt.X, 10 + 999 % 280);
+}
+
+// Merging stops at anything queued after the move: presses, releases and
+// moves keep their order, and a move with other buttons held is not merged.
+TEST_F(InputMessagesTest, PressBetweenBurstsKeepsItsPlace) {
+  for (int i = 0; i < 300; ++i) XTestFakeMotionEvent(dpy_, -1, 20 + i % 200, 40, CurrentTime);
+  XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+  for (int i = 0; i < 300; ++i) XTestFakeMotionEvent(dpy_, -1, 30 + i % 200, 60, CurrentTime);
+  XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+  XTestFakeMotionEvent(dpy_, -1, 77, 88, CurrentTime);
+  queue_sentinel_key(dpy_);
+  std::vector<MSG> queued = take_queue_at_sentinel();
+  std::vector<UINT> order;
+  std::vector<int> xs;
+  for (const MSG& m : queued) {
+    if (m.message < WM_MOUSEMOVE || m.message > WM_MBUTTONUP) continue;
+    order.push_back(m.message);
+    xs.push_back(get_x_lparam(m.lParam));
+  }
+  POINT origin{0, 0};
+  client_to_screen(wnd_, &origin);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_MOUSEMOVE}));
+  EXPECT_EQ(xs, (std::vector<int>{20 + 299 % 200 - origin.X, 20 + 299 % 200 - origin.X, 30 + 299 % 200 - origin.X,
+                                  30 + 299 % 200 - origin.X, 77 - origin.X}));
 }
 
 TEST_F(InputMessagesTest, RightReleaseGivesTheContextMenu) {

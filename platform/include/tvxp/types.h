@@ -52,6 +52,10 @@ struct MSG {
 
 inline constexpr uint16_t lo_word(LPARAM l) { return static_cast<uint16_t>(static_cast<uint64_t>(l) & 0xFFFFu); }
 inline constexpr uint16_t hi_word(LPARAM l) { return static_cast<uint16_t>((static_cast<uint64_t>(l) >> 16) & 0xFFFFu); }
+// The halves read as signed 16-bit values: a captured pointer left of or above
+// the window has negative client coordinates, packed as two's complement.
+inline constexpr int32_t get_x_lparam(LPARAM l) { return static_cast<int16_t>(lo_word(l)); }
+inline constexpr int32_t get_y_lparam(LPARAM l) { return static_cast<int16_t>(hi_word(l)); }
 inline constexpr LPARAM make_lparam(int lo, int hi) {
   return static_cast<LPARAM>((static_cast<uint32_t>(hi & 0xFFFF) << 16) | static_cast<uint32_t>(lo & 0xFFFF));
 }
