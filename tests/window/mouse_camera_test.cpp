@@ -1,13 +1,20 @@
 // The mouse camera multiplied onto the model-view matrix.
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 #include <tarvex/input.h>
 #include <tarvex/window.h>
 
 #include "test_support.h"
 #include "window_fixture.h"
+
+// X last: its macros (None, Bool) collide with ordinary names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -116,6 +123,106 @@ TEST_F(MouseCameraTest, OutOfRangeAxisOnlyStoresTheSpeed) {
   GLfloat got[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, got);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(got[i], (i % 5 == 0) ? 1.0f : 0.0f);
+}
+
+// Posts one message and lets the pump hand it to the window procedure.
+void deliver(UINT message, WPARAM keys, int x, int y) {
+  tvxp::post_message(HWINDOW, message, keys, tvxp::make_lparam(x, y));
+  SETGLMSG();
+}
+
+class MouseDragTest : public MouseCameraTest {
+ protected:
+  void SetUp() override {
+    MouseCameraTest::SetUp();
+    tvx_test::drain_messages();
+    MSPEED = 2;
+  }
+  void TearDown() override { tvx_test::reset_input_state(); }
+};
+
+// A captured drag that leaves the window to the left keeps turning the
+// camera one degree per pixel, with no jump where x crosses 0.
+TEST_F(MouseDragTest, LeftDragPastTheLeftEdgeTurnsSmoothly) {
+  deliver(tvxp::WM_LBUTTONDOWN, tvxp::MK_LBUTTON, 20, 50);
+  ASSERT_EQ(tvxp::get_capture(), HWINDOW);
+  for (int x = 19; x >= -40; --x) {
+    const float before = YROT;
+    deliver(tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, x, 50);
+    ASSERT_EQ(YROT, before - 1) << "at x = " << x;
+    EXPECT_EQ(SETOMX, x);
+  }
+  EXPECT_EQ(YROT, -60);
+  EXPECT_EQ(YROT2, -60);
+  EXPECT_EQ(XROT, 0);
+  EXPECT_EQ(XCOORD, -40);
+  deliver(tvxp::WM_LBUTTONUP, 0, -40, 50);
+}
+
+// A right drag above the window moves the camera farther, 0.2 per pixel;
+// sixty single-precision steps of 0.2 come to 12 within their rounding.
+TEST_F(MouseDragTest, RightDragPastTheTopEdgeMovesTheCameraSmoothly) {
+  deliver(tvxp::WM_RBUTTONDOWN, tvxp::MK_RBUTTON, 50, 20);
+  EXPECT_EQ(ZCOORD, 20);
+  for (int y = 19; y >= -40; --y) {
+    const float before = DEPTH;
+    deliver(tvxp::WM_MOUSEMOVE, tvxp::MK_RBUTTON, 50, y);
+    ASSERT_NEAR(DEPTH - before, 0.2f, 1e-5) << "at y = " << y;
+  }
+  deliver(tvxp::WM_RBUTTONUP, 0, 50, -40);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  SETGLMOUSEMOVE(GL_M0, 2);
+  GLfloat got[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, got);
+  EXPECT_NEAR(got[14], -12.0f, 1e-4);
+  EXPECT_FLOAT_EQ(DEPTH2, DEPTH);
+}
+
+// A real drag, merged in the queue, turns the camera exactly as far as the
+// same moves handled one by one.
+TEST_F(MouseDragTest, MergedDragEndsWhereTheUnmergedOneDoes) {
+  Display* dpy = XOpenDisplay(nullptr);
+  ASSERT_NE(dpy, nullptr);
+  tvxp::POINT origin{0, 0};
+  tvxp::client_to_screen(HWINDOW, &origin);
+  struct Move {
+    int x, y;
+  };
+  std::vector<Move> moves;
+  for (int i = 1; i <= 250; ++i) moves.push_back({20 + i, 100 + (i * 7) % 31});
+  XTestFakeMotionEvent(dpy, -1, origin.X + 20, origin.Y + 100, CurrentTime);
+  XSync(dpy, False);
+  tvx_test::drain_messages();
+  XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+  for (const Move& m : moves) XTestFakeMotionEvent(dpy, -1, origin.X + m.x, origin.Y + m.y, CurrentTime);
+  XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  // F9 last: once it reads held, the whole drag has been through the pump.
+  KeyCode f9 = XKeysymToKeycode(dpy, XK_F9);
+  XTestFakeKeyEvent(dpy, f9, True, CurrentTime);
+  XSync(dpy, False);
+  int pumps = 0;
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!SETKEY[120] && std::chrono::steady_clock::now() < until) {
+    SETGLMSG();
+    ++pumps;
+  }
+  XTestFakeKeyEvent(dpy, f9, False, CurrentTime);
+  XSync(dpy, False);
+  XCloseDisplay(dpy);
+  ASSERT_TRUE(SETKEY[120]) << "the drag never reached the window";
+  const float merged_x = XROT, merged_y = YROT;
+  EXPECT_LT(pumps, 100) << "250 moves should not take a pump each";
+
+  tvx_test::reset_input_state();
+  MSPEED = 2;
+  GLWNDPROC(HWINDOW, tvxp::WM_LBUTTONDOWN, tvxp::MK_LBUTTON, tvxp::make_lparam(20, 100));
+  for (const Move& m : moves) GLWNDPROC(HWINDOW, tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, tvxp::make_lparam(m.x, m.y));
+  GLWNDPROC(HWINDOW, tvxp::WM_LBUTTONUP, 0, tvxp::make_lparam(moves.back().x, moves.back().y));
+  EXPECT_EQ(merged_x, XROT);
+  EXPECT_EQ(merged_y, YROT);
+  EXPECT_EQ(YROT, 250);
+  tvx_test::drain_messages();
 }
 
 }  // namespace

@@ -130,17 +130,28 @@ TEST_F(WindowProcTest, MessageByMessage) {
          YCOORD = 10;
        },
        tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, make_lparam(10, 13), true, [] { EXPECT_FLOAT_EQ(XROT, 1.5f); }},
-      {"captured pointer left of the window wraps to near 65535",
+      {"captured pointer left of the window reads negative, no jump",
        [] {
          MSPEED = 2;
          LEFTMOUSEDOWN = true;
          XCOORD = 10;
          YCOORD = 10;
        },
-       tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, make_lparam(-5, 10), true,
+       tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, make_lparam(-5, -3), true,
        [] {
-         EXPECT_FLOAT_EQ(YROT, 65531 - 10);
-         EXPECT_EQ(XCOORD, 65531);
+         EXPECT_FLOAT_EQ(YROT, -5 - 10);
+         EXPECT_FLOAT_EQ(XROT, -3 - 10);
+         EXPECT_EQ(XCOORD, -5);
+         EXPECT_EQ(YCOORD, -3);
+         EXPECT_EQ(SETOMX, -5);
+         EXPECT_EQ(SETOMY, -3);
+       }},
+      {"left press above the window anchors a negative y", nullptr, tvxp::WM_LBUTTONDOWN, tvxp::MK_LBUTTON,
+       make_lparam(4, -7), true,
+       [] {
+         EXPECT_EQ(SETMX, 4);
+         EXPECT_EQ(SETMY, -7);
+         EXPECT_EQ(YCOORD, -7);
        }},
       {"left release clears the anchors",
        [] {

@@ -47,10 +47,9 @@ float clamp60(float v) {
   return v;
 }
 
-void mouse_move(uint32_t lo, uint32_t hi) {
-  SETOMX = static_cast<int32_t>(lo);
-  SETOMY = static_cast<int32_t>(hi);
-  const int32_t x = static_cast<int32_t>(lo), y = static_cast<int32_t>(hi);
+void mouse_move(int32_t x, int32_t y) {
+  SETOMX = x;
+  SETOMY = y;
   if (LEFTMOUSEDOWN) {
     const long double dx = static_cast<long double>(y - YCOORD) / 2 * MSPEED;
     const long double dy = static_cast<long double>(x - XCOORD) / 2 * MSPEED;
@@ -83,7 +82,9 @@ void mouse_move(uint32_t lo, uint32_t hi) {
 }  // namespace
 
 LRESULT GLWNDPROC(HWND WINDOW, UINT AMESSAGE, WPARAM WPARAM_, LPARAM LPARAM_) {
-  const uint32_t lo = tvxp::lo_word(LPARAM_), hi = tvxp::hi_word(LPARAM_);
+  // Mouse positions are read signed: a captured drag that leaves the window to
+  // the left or above keeps turning the camera smoothly instead of jumping.
+  const int32_t x = tvxp::get_x_lparam(LPARAM_), y = tvxp::get_y_lparam(LPARAM_);
   switch (AMESSAGE) {
     case tvxp::WM_CREATE:
       ACTIVE = true;
@@ -121,14 +122,14 @@ LRESULT GLWNDPROC(HWND WINDOW, UINT AMESSAGE, WPARAM WPARAM_, LPARAM LPARAM_) {
       if (WPARAM_ == tvxp::SC_SCREENSAVE || WPARAM_ == tvxp::SC_MONITORPOWER) return 0;
       break;
     case tvxp::WM_MOUSEMOVE:
-      mouse_move(lo, hi);
+      mouse_move(x, y);
       break;
     case tvxp::WM_LBUTTONDOWN:
       tvxp::release_capture();
       tvxp::set_capture(HWINDOW);
       LEFTMOUSEDOWN = LEFTMOUSEDOWN2 = true;
-      XCOORD = SETMX = static_cast<int32_t>(lo);
-      YCOORD = SETMY = static_cast<int32_t>(hi);
+      XCOORD = SETMX = x;
+      YCOORD = SETMY = y;
       break;
     case tvxp::WM_LBUTTONUP:
       tvxp::release_capture();
@@ -139,7 +140,7 @@ LRESULT GLWNDPROC(HWND WINDOW, UINT AMESSAGE, WPARAM WPARAM_, LPARAM LPARAM_) {
       tvxp::release_capture();
       tvxp::set_capture(HWINDOW);
       RIGHTMOUSEDOWN = RIGHTMOUSEDOWN2 = true;
-      ZCOORD = static_cast<int32_t>(hi);
+      ZCOORD = y;
       break;
     case tvxp::WM_RBUTTONUP:
       tvxp::release_capture();
