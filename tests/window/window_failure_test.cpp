@@ -1,4 +1,4 @@
-// Window-creation failures: the message, then exit status 0. Each runs in a
+// Window-creation failures: the message, then exit status 1. Each runs in a
 // child process.
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(WindowFailureTest, SecondWindowFailsAtClassRegistration) {
         create(true);
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "\\[Error\\] Errore di registro per la rispettiva applicazione!");
+      ::testing::ExitedWithCode(1), "\\[Error\\] Errore di registro per la rispettiva applicazione!");
 }
 
 TEST_F(WindowFailureTest, NoDisplayFailsAtWindowCreationOnStandardError) {
@@ -69,7 +69,7 @@ TEST_F(WindowFailureTest, NoDisplayFailsAtWindowCreationOnStandardError) {
         create(false);
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "Error: Impossibile creare la finestra per la rispettiva applicazione!");
+      ::testing::ExitedWithCode(1), "Error: Impossibile creare la finestra per la rispettiva applicazione!");
 }
 
 TEST_F(WindowFailureTest, UnreachableDisplayFailsAtWindowCreation) {
@@ -79,7 +79,7 @@ TEST_F(WindowFailureTest, UnreachableDisplayFailsAtWindowCreation) {
         create(false);
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "Impossibile creare la finestra");
+      ::testing::ExitedWithCode(1), "Impossibile creare la finestra");
 }
 
 // A server without GLX has no pixel format and no context to offer.
@@ -109,7 +109,7 @@ TEST_F(WindowFailureTest, NoPixelFormatFailsAtInitialisation) {
         create(true);
         std::exit(3);
       },
-      ::testing::ExitedWithCode(0), "\\[Error\\] la rispettiva applicazione non <E8> stata inizilizata!");
+      ::testing::ExitedWithCode(1), "\\[Error\\] la rispettiva applicazione non <E8> stata inizilizata!");
   if (server > 0) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
@@ -124,7 +124,7 @@ TEST_F(WindowFailureTest, ThrowErrorEndsThroughTheNormalExitPath) {
         g_report_destructor = true;
         Tarvex::THROWERROR("qualcosa non va");
       },
-      ::testing::ExitedWithCode(0), "\\[Error\\] qualcosa non va\n(.|\n)*static destructors ran");
+      ::testing::ExitedWithCode(1), "\\[Error\\] qualcosa non va\n(.|\n)*static destructors ran");
 }
 
 // A 16 x 16 cursor file with its hot spot at (3, 5).

@@ -202,8 +202,9 @@ void DELETEOGLWINDOW() {
 
 void THROWERROR(const char* PCERRORMESSAGE) {
   tvxp::message_box(0, PCERRORMESSAGE, "Error", tvxp::MB_OK);
-  // The normal exit path, so that static destructors still run.
-  std::exit(0);
+  // The normal exit path, so that static destructors still run; status 1 so
+  // that a script can tell a failed start from a normal end.
+  std::exit(1);
 }
 
 }  // namespace Tarvex
