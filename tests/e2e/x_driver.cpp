@@ -84,20 +84,34 @@ void key(const char* name, bool press) {
 
 }  // namespace
 
-Program start(const std::string& path, const std::string& dir, const std::vector<std::string>& env) {
+Program start(const std::string& path, const std::string& dir, const std::vector<std::string>& env,
+              const std::vector<std::string>& args) {
   Program p;
-  char tmpl[] = "/tmp/tvx-e2e-stderr-XXXXXX";
-  int fd = mkstemp(tmpl);
-  p.stderr_path = tmpl;
+  char err_tmpl[] = "/tmp/tvx-e2e-stderr-XXXXXX";
+  char out_tmpl[] = "/tmp/tvx-e2e-stdout-XXXXXX";
+  int err_fd = mkstemp(err_tmpl);
+  int out_fd = mkstemp(out_tmpl);
+  p.stderr_path = err_tmpl;
+  p.stdout_path = out_tmpl;
+  std::vector<char*> argv{const_cast<char*>(path.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   p.pid = fork();
   if (p.pid == 0) {
-    dup2(fd, 2);
+    dup2(out_fd, 1);
+    dup2(err_fd, 2);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    for (const std::string& e : env) {
+      if (e.find('=') == std::string::npos)
+        unsetenv(e.c_str());
+      else
+        putenv(strdup(e.c_str()));
+    }
+    execv(path.c_str(), argv.data());
     _exit(127);
   }
-  close(fd);
+  close(err_fd);
+  close(out_fd);
   return p;
 }
 
@@ -124,12 +138,17 @@ int wait_exit(Program& p, double seconds) {
 
 bool running(const Program& p) { return p.pid > 0 && waitpid(p.pid, nullptr, WNOHANG) == 0; }
 
-std::string read_stderr(const Program& p) {
-  std::ifstream in(p.stderr_path);
+namespace {
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
+}  // namespace
+
+std::string read_stderr(const Program& p) { return slurp(p.stderr_path); }
+std::string read_stdout(const Program& p) { return slurp(p.stdout_path); }
 
 bool find_window(const std::string& title, double seconds, WindowInfo* out) {
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -12,14 +12,18 @@ namespace tvx_e2e {
 struct Program {
   pid_t pid = -1;
   std::string stderr_path;
+  std::string stdout_path;
 };
 
-// Starts `path` in `dir` with extra environment entries (NAME=VALUE).
-Program start(const std::string& path, const std::string& dir, const std::vector<std::string>& env = {});
+// Starts `path` in `dir` with extra environment entries (NAME=VALUE; a bare
+// NAME removes that variable) and command-line arguments.
+Program start(const std::string& path, const std::string& dir, const std::vector<std::string>& env = {},
+              const std::vector<std::string>& args = {});
 // Waits up to `seconds` for the program to end; its exit status, or -1 if it
 // is still running (it is then killed), or 128 + signal.
 int wait_exit(Program& p, double seconds);
 std::string read_stderr(const Program& p);
+std::string read_stdout(const Program& p);
 bool running(const Program& p);
 
 struct WindowInfo {
