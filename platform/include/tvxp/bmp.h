@@ -13,15 +13,15 @@ inline constexpr uint64_t MAX_IMAGE_PIXELS = 16384ull * 16384ull;
 
 // Pixels that the run-length data of an RLE8 or RLE4 image may leave unwritten
 // (skipped by a delta, by an early end of a row or by the end of the image):
-// 8,388,608, the area of a 4096 x 2048 image. Two bytes of such data can skip
+// 2,097,152, the area of a 2048 x 1024 image. Two bytes of such data can skip
 // a whole image, so without a bound a tiny file could make the decoder
 // allocate up to the image limit. A file that skips more is refused as
 // unreadable before its pixels are allocated. A skipped pixel costs at most 4
-// bytes of pixel memory (a row one pixel wide is padded to 4 bytes) and a
-// written one at most 128 per byte of the file, so an image of n bytes of
-// run-length data never allocates more than 32 MiB + 128 n bytes: under 64 MiB
-// for any file below 256 KiB. Images that write every pixel are not limited.
-inline constexpr uint64_t MAX_RLE_SKIPPED_PIXELS = 4096ull * 2048ull;
+// bytes of pixel memory (a row one pixel wide is padded to 4 bytes) and the
+// written ones at most 128 bytes per byte of the file, so n bytes of
+// run-length data never make an image above 8 MiB + 128 n bytes: under 64 MiB
+// for any file below 448 KiB. Images that write every pixel are not limited.
+inline constexpr uint64_t MAX_RLE_SKIPPED_PIXELS = 2048ull * 1024ull;
 
 struct DibImage {
   int32_t width;          // > 0
