@@ -2,6 +2,7 @@
 // readers know, made with the image writer, plus a few variants it does not
 // write (run-length BMPs, bit fields, the core header).
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,22 @@ Bytes bmp(int w, int h, uint16_t bits, uint32_t compression, const Bytes& extra,
   b.insert(b.end(), extra.begin(), extra.end());
   b.insert(b.end(), data.begin(), data.end());
   return b;
+}
+
+// A TGA of the given type from its pixel data (packets for type 10).
+Bytes tga_file(uint8_t type, unsigned w, unsigned h, uint8_t bpp, const Bytes& data) {
+  Bytes b = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  put16(b, w);
+  put16(b, h);
+  b.insert(b.end(), {bpp, 0});
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// A run-length BMP with a four-entry colour table.
+Bytes rle_bmp(int w, int h, bool four_bits, const Bytes& data) {
+  const Bytes table4 = {0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+  return bmp(w, h, four_bits ? 4 : 8, four_bits ? 2 : 1, table4, 4, data);
 }
 
 bool save(const std::string& dir, const std::string& name, const Bytes& bytes) {
@@ -73,6 +90,39 @@ int main(int argc, char** argv) {
   Bytes core = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 14 + 12 + 6, 0, 0, 0, 12, 0, 0, 0, 2, 0, 1, 0, 1, 0, 1, 0};
   core.insert(core.end(), {0, 0, 0, 255, 255, 255, 0x40, 0, 0, 0});
   ok &= save(bmpdir, "core1.bmp", core);
+  // Run-length packets from the first second on: across row ends, raw and run
+  // packets of the longest count, a stream that ends exactly at the last
+  // pixel and one packet beyond it.
+  const Bytes p24 = {1, 2, 3}, p32 = {1, 2, 3, 4};
+  auto times = [](const Bytes& unit, int n) {
+    Bytes out;
+    for (int i = 0; i < n; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+  };
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  ok &= save(tga, "rle_across_rows.tga", tga_file(10, 3, 2, 24, cat({{0x01}, times(p24, 2), {0x83}, p24})));
+  ok &= save(tga, "rle_raw_across_rows.tga", tga_file(10, 2, 3, 32, cat({{0x80}, p32, {0x04}, times(p32, 5)})));
+  ok &= save(tga, "rle_run_128.tga", tga_file(10, 64, 2, 24, cat({{0xFF}, p24})));
+  ok &= save(tga, "rle_raw_128.tga", tga_file(10, 128, 1, 32, cat({{0x7F}, times(p32, 128)})));
+  ok &= save(tga, "rle_one_too_many.tga", tga_file(10, 127, 1, 24, cat({{0xFF}, p24})));
+  ok &= save(tga, "rle_large_promise.tga", tga_file(10, 16384, 16384, 32, cat({{0xFF}, p32})));
+  // Every run-length escape of both depths: runs, absolute runs of odd and
+  // even length (padded to 16 bits), deltas, end of line and end of image; a
+  // stream without the end code after its last row; skips at and past the
+  // limit of unwritten pixels.
+  ok &= save(bmpdir, "rle8_escapes.bmp",
+             rle_bmp(6, 4, false, {3, 1, 0, 3, 2, 3, 1, 0, 0, 0, 0, 4, 1, 2, 3, 1, 0, 2, 2, 1, 0, 0, 2, 1, 0, 1}));
+  ok &= save(bmpdir, "rle8_no_end.bmp", rle_bmp(2, 2, false, {2, 1, 0, 0, 2, 2, 0, 0}));
+  ok &= save(bmpdir, "rle4_escapes.bmp",
+             rle_bmp(7, 4, true, {3, 0x12, 0, 3, 0x31, 0x20, 0, 0, 0, 5, 0x12, 0x31, 0x20, 0, 0, 2, 1, 1, 1, 0x30, 0, 0, 0, 1}));
+  ok &= save(bmpdir, "rle4_no_end.bmp", rle_bmp(3, 1, true, {3, 0x21, 0, 0}));
+  ok &= save(bmpdir, "rle8_skip_to_end.bmp", rle_bmp(1024, 512, false, {1, 2, 0, 1}));
+  ok &= save(bmpdir, "rle8_skip_past_limit.bmp", rle_bmp(2049, 1024, false, {0, 1}));
+  ok &= save(bmpdir, "rle4_delta_rows.bmp", rle_bmp(300, 600, true, {0, 2, 255, 255, 0, 2, 10, 255, 0, 1}));
   ok &= save(cur, "icon.ico", imageio::build_icon(rgba.data(), 5, 3, false));
   ok &= save(cur, "cursor.cur", imageio::build_icon(rgba.data(), 5, 3, true, 2, 1));
   // A two-image icon: a 1-bit and the 32-bit one, to reach the choice between entries.

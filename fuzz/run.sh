@@ -1,44 +1,42 @@
 #!/usr/bin/env bash
-# Builds the image-reader fuzzers with clang and runs each for a bounded time
-# on a corpus seeded with our own small files. Exits non-zero on any finding
+# Builds the image-reader fuzzers (a CMake build with RAYHEIGHT_FUZZ, clang's
+# libFuzzer, ASan and UBSan) and runs each for a bounded time on a corpus
+# seeded with our own small files. Any single allocation above 64 MiB counts
+# as a finding, as a fault does: a small file must not make a reader reserve
+# an image it cannot fill. Exits non-zero on a finding only, never on speed
 # (the input that caused it is kept under $BUILD/artifacts/).
 #   FUZZ_SECONDS  seconds per target (default 20)
 #   FUZZ_BUILD    build directory (default build-fuzz)
+#   FUZZ_CC, FUZZ_CXX  the compilers (default clang-14, clang++-14)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_EACH=${FUZZ_SECONDS:-20}
 BUILD=${FUZZ_BUILD:-build-fuzz}
-CXX=${FUZZ_CXX:-clang++-14}
 mkdir -p "$BUILD/artifacts"
 
-# UBSan without float-divide-by-zero: the code relies on masked floating-point
-# exceptions, where a division by zero is an infinity, not a fault.
-SAN="-fsanitize=fuzzer,address,undefined -fno-sanitize=float-divide-by-zero -fno-sanitize-recover=undefined"
-COMMON="-std=c++20 -O1 -g -Wall -Wextra -ffp-contract=off -Iplatform/include -Iplatform -Itoolkit/include -Itools/imageio"
-
-build() {  # name, sources...
-  local name=$1
-  shift
-  echo "building $name"
-  $CXX $COMMON $SAN "$@" -o "$BUILD/$name"
-}
-build tga_fuzz fuzz/tga_fuzz.cpp toolkit/texture/tga.cpp fuzz/message_box_stub.cpp
-build bmp_fuzz fuzz/bmp_fuzz.cpp platform/bmp_decode.cpp
-build cursor_fuzz fuzz/cursor_fuzz.cpp platform/cursor_decode.cpp platform/bmp_decode.cpp
-$CXX $COMMON fuzz/make_seeds.cpp tools/imageio/image_writer.cpp -o "$BUILD/make_seeds"
+echo "building the fuzz targets in $BUILD"
+if ! cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="${FUZZ_CC:-clang-14}" \
+    -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" -DRAYHEIGHT_FUZZ=ON -DRAYHEIGHT_TESTS=OFF \
+    -DRAYHEIGHT_BENCH=OFF >"$BUILD/configure.log" 2>&1; then
+  cat "$BUILD/configure.log"
+  exit 1
+fi
+cmake --build "$BUILD" -j2 --target tga_fuzz bmp_fuzz cursor_fuzz make_seeds >"$BUILD/build.log" 2>&1 ||
+  { cat "$BUILD/build.log"; exit 1; }
 
 for t in tga bmp cursor; do
   rm -rf "$BUILD/seeds/$t"
   mkdir -p "$BUILD/seeds/$t" "$BUILD/corpus/$t"
 done
-"$BUILD/make_seeds" "$BUILD/seeds/tga" "$BUILD/seeds/bmp" "$BUILD/seeds/cursor"
+"$BUILD/bin/make_seeds" "$BUILD/seeds/tga" "$BUILD/seeds/bmp" "$BUILD/seeds/cursor"
 
 status=0
 for t in tga bmp cursor; do
   log="$BUILD/$t.log"
-  if "$BUILD/${t}_fuzz" -max_total_time="$SECONDS_EACH" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$BUILD/artifacts/${t}-" "$BUILD/corpus/$t" "$BUILD/seeds/$t" >"$log" 2>&1; then
+  if "$BUILD/bin/${t}_fuzz" -max_total_time="$SECONDS_EACH" -timeout=10 -max_len=4096 -malloc_limit_mb=64 \
+      -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/${t}-" "$BUILD/corpus/$t" "$BUILD/seeds/$t" \
+      >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     echo "${t}_fuzz: ${runs:-?} executions, no finding"
   else

@@ -1,20 +1,17 @@
 // The TGA reader on arbitrary files: no fault, one message for every refusal,
 // none for a success, the file always closed, and a success's pixel block as
-// long as its sizes say.
-#include <tarvex/tga.h>
-
-#include <unistd.h>
-
+// long as its sizes say. The input is read straight from memory, as the file
+// reader would read it from disk.
 #include <cstdlib>
 #include <cstring>
 
 #include <tvxp/msgbox.h>
 
+#include "tga_memory.h"
+
 namespace {
 
 int g_boxes = 0;
-char g_path[] = "/tmp/tga_fuzz_XXXXXX";
-int g_fd = -1;
 
 int count_box(const char*, const char*, unsigned) {
   ++g_boxes;
@@ -24,17 +21,14 @@ int count_box(const char*, const char*, unsigned) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_fd = mkstemp(g_path);
-  if (g_fd < 0) std::abort();
   tvxp::message_box_hook = count_box;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (ftruncate(g_fd, 0) != 0 || pwrite(g_fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
   g_boxes = 0;
   Tarvex::TGATEXTURE texture{};
-  const bool ok = Tarvex::LOADTGA(texture, g_path);
+  const bool ok = Tarvex::LOADTGAMEMORY(texture, data, size);
   if (Tarvex::FTGA != nullptr) std::abort();
   if (!ok) {
     if (g_boxes != 1 || texture.IMAGEDATA != nullptr) std::abort();
