@@ -1,7 +1,15 @@
 #include "test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include <tvxp/msgbox.h>
 #include <tvxp/window.h>
@@ -44,6 +52,40 @@ std::string write_fixture(const std::string& name, const std::vector<uint8_t>& b
     std::fclose(f);
   }
   return path;
+}
+
+std::string make_fifo(const std::string& name) {
+  const std::string path = scratch_dir() + "/" + name;
+  unlink(path.c_str());
+  EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+  return path;
+}
+
+bool returns_without_a_writer(const std::string& fifo, double seconds, const std::function<void()>& body) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false, stepped_in = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (cv.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return done; })) return;
+    stepped_in = true;
+    // Opening for writing succeeds only while a reader has it open.
+    while (!done) {
+      lock.unlock();
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      lock.lock();
+    }
+  });
+  body();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  cv.notify_all();
+  watchdog.join();
+  return !stepped_in;
 }
 
 std::vector<BoxRecord>& boxes() {

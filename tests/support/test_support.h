@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ bool have_display();
 const std::string& scratch_dir();
 // Writes `bytes` to a file of that name in the scratch directory; its path.
 std::string write_fixture(const std::string& name, const std::vector<uint8_t>& bytes);
+
+// Makes a FIFO of that name in the scratch directory; its path.
+std::string make_fifo(const std::string& name);
+// Runs `body` while a watchdog waits `seconds` and then opens the FIFO for
+// writing and closes it again, which lets a reader stuck on it go on. True
+// when `body` returned before the watchdog had to step in.
+bool returns_without_a_writer(const std::string& fifo, double seconds, const std::function<void()>& body);
 
 // Message boxes seen by the recorder, in order.
 struct BoxRecord {
