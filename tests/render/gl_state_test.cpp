@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include <tarvex/gl_state.h>
 #include <tarvex/vertex.h>
@@ -147,6 +148,29 @@ TEST_P(OpenglI2dTest, LeavesTheOrthographicSetUpAndOffsets) {
 INSTANTIATE_TEST_SUITE_P(Cases, OpenglI2dTest,
                          ::testing::Values(I2dCase{800, 600, -2.05f, -1.45f, 1.5},
                                            I2dCase{600, 800, -1.05f, -0.45f, 8.0 / 3.0}));
+
+// WIDTH is a writable global: a width of 0, or INT_MIN by -1, must not trap
+// in the integer quotient. The quotient takes a width of 0 as 1 and wraps the
+// one overflowing case; the viewport keeps the sizes as they are.
+TEST_F(GlTest, I2dSurvivesAWidthOfZeroAndTheOverflowingQuotient) {
+  const struct {
+    int w, h;
+    long double q;
+  } cases[] = {{0, 600, 600}, {0, 0, 0}, {-1, INT32_MIN, INT32_MIN}, {-1, 600, -600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    WIDTH = c.w;
+    HEIGHT = c.h;
+    OPENGL_I2D(0, 0, 0, 0);
+    EXPECT_EQ(OFFX, static_cast<float>(c.q - 2.05L));
+    EXPECT_EQ(OFFY, static_cast<float>(c.q - 1.45L));
+    if (c.w == 0 && c.h >= 0) expect_viewport(0, c.h);
+    EXPECT_EQ(geti(GL_MATRIX_MODE), GL_MODELVIEW);
+    glGetError();
+  }
+  WIDTH = 800;
+  HEIGHT = 600;
+}
 
 // One switch: the state to start from, the call, and what must hold after it.
 struct SwitchCase {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <GL/gl.h>
 
@@ -176,6 +178,7 @@ TEST_F(Textures, UnusableBmpFilesGiveABoundNameWithoutAnImage) {
   core[14] = 12;
   Bytes pixels_cut(good.begin(), good.end() - 4);
   Bytes headers_cut(good.begin(), good.begin() + 30);
+  const std::string fifo = tvx_test::make_fifo("fifo.bmp");
   struct Case {
     const char* what;
     std::string path;
@@ -188,6 +191,7 @@ TEST_F(Textures, UnusableBmpFilesGiveABoundNameWithoutAnImage) {
       {"headers cut short", tvx_test::write_fixture("hdrcut.bmp", headers_cut)},
       {"empty", tvx_test::write_fixture("empty.bmp", {})},
       {"a directory", tvx_test::scratch_dir()},
+      {"a FIFO without a writer", fifo},
   };
   const size_t live = tvxp::internal::live_bitmaps();
   for (const Case& c : cases) {
@@ -195,7 +199,7 @@ TEST_F(Textures, UnusableBmpFilesGiveABoundNameWithoutAnImage) {
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     const uint32_t before = TEXTUREID2[6];
-    TEXTURELOADID(c.path.c_str(), 6);
+    EXPECT_TRUE(tvx_test::returns_without_a_writer(fifo, 5.0, [&] { TEXTURELOADID(c.path.c_str(), 6); }));
     EXPECT_NE(TEXTUREID2[6], 0u);
     EXPECT_NE(TEXTUREID2[6], before) << "a fresh name";
     EXPECT_EQ(geti(GL_TEXTURE_BINDING_2D), static_cast<GLint>(TEXTUREID2[6]));
@@ -205,6 +209,7 @@ TEST_F(Textures, UnusableBmpFilesGiveABoundNameWithoutAnImage) {
   }
   EXPECT_EQ(tvxp::internal::live_bitmaps(), live);
   EXPECT_TRUE(tvx_test::boxes().empty()) << "BMP loads report nothing";
+  unlink(fifo.c_str());
 }
 
 TEST_F(Textures, GetBmpDepthReadsTheInfoHeader) {
@@ -324,7 +329,6 @@ TEST_F(Textures, RefusedTgaShowsTheReadersMessageAndChangesNoGlState) {
       {"pixels cut short", tvx_test::write_fixture("cut.tga", cut), "Could not read image data", "ERROR"},
       {"header cut short", tvx_test::write_fixture("hdr.tga", Bytes(good.begin(), good.begin() + 11)), "Could not read file header",
        "ERROR"},
-      {"a directory", tvx_test::scratch_dir(), "Could not read file header", "ERROR"},
   };
   GLuint other = 0;
   glGenTextures(1, &other);
@@ -348,23 +352,35 @@ TEST_F(Textures, RefusedTgaShowsTheReadersMessageAndChangesNoGlState) {
   TEXTURETGA2[11] = TGATEXTURE{};
 }
 
+// A directory or a FIFO named like the texture is as good as no file: nothing
+// shown, nothing changed, and no wait for a writer of the FIFO.
 TEST_F(Textures, MissingTgaShowsNothingAndChangesNothing) {
-  GLuint other = 0;
-  glGenTextures(1, &other);
-  glBindTexture(GL_TEXTURE_2D, other);
-  TEXTURETGA2[12] = TGATEXTURE{nullptr, 1, 2, 3, 4, 5};
-  TEXTURELOADTGAID((tvx_test::scratch_dir() + "/none.tga").c_str(), 12);
-  const TGATEXTURE& slot = TEXTURETGA2[12];
-  EXPECT_EQ(slot.IMAGEDATA, nullptr);
-  EXPECT_EQ(slot.BPP, 1u);
-  EXPECT_EQ(slot.WIDTH, 2u);
-  EXPECT_EQ(slot.HEIGHT, 3u);
-  EXPECT_EQ(slot.TEXID, 4u);
-  EXPECT_EQ(slot.TYP, 5u);
-  EXPECT_TRUE(tvx_test::boxes().empty());
-  EXPECT_EQ(geti(GL_TEXTURE_BINDING_2D), static_cast<GLint>(other));
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  const std::string fifo = tvx_test::make_fifo("fifo.tga");
+  const std::string dir = tvx_test::scratch_dir() + "/dir.tga";
+  mkdir(dir.c_str(), 0700);
+  for (const std::string& path : {tvx_test::scratch_dir() + "/none.tga", dir, fifo}) {
+    SCOPED_TRACE(path);
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    glDisable(GL_TEXTURE_2D);
+    tvx_test::boxes().clear();
+    TEXTURETGA2[12] = TGATEXTURE{nullptr, 1, 2, 3, 4, 5};
+    EXPECT_TRUE(tvx_test::returns_without_a_writer(fifo, 5.0, [&] { TEXTURELOADTGAID(path.c_str(), 12); }));
+    const TGATEXTURE& slot = TEXTURETGA2[12];
+    EXPECT_EQ(slot.IMAGEDATA, nullptr);
+    EXPECT_EQ(slot.BPP, 1u);
+    EXPECT_EQ(slot.WIDTH, 2u);
+    EXPECT_EQ(slot.HEIGHT, 3u);
+    EXPECT_EQ(slot.TEXID, 4u);
+    EXPECT_EQ(slot.TYP, 5u);
+    EXPECT_TRUE(tvx_test::boxes().empty());
+    EXPECT_EQ(geti(GL_TEXTURE_BINDING_2D), static_cast<GLint>(other));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  }
   TEXTURETGA2[12] = TGATEXTURE{};
+  unlink(fifo.c_str());
+  rmdir(dir.c_str());
 }
 
 struct TgaCase {

@@ -181,6 +181,29 @@ TEST(LoadTga, MissingFile) {
   tvx_test::stop_recording_boxes();
 }
 
+// Only a regular file is a texture file: a directory or a FIFO of that name
+// cannot be opened as one, and the FIFO, which has no writer, does not hold
+// the read up.
+TEST(LoadTga, DirectoriesAndFifosCannotBeOpened) {
+  const std::string dir = tvx_test::scratch_dir();
+  const std::string fifo = tvx_test::make_fifo("erba01.tga");
+  for (const std::string& path : {dir, fifo}) {
+    SCOPED_TRACE(path);
+    tvx_test::record_boxes(0);
+    Tarvex::TGATEXTURE tex{};
+    bool ok = true;
+    EXPECT_TRUE(tvx_test::returns_without_a_writer(fifo, 5.0, [&] { ok = Tarvex::LOADTGA(tex, path.c_str()); }));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tex.IMAGEDATA, nullptr);
+    EXPECT_EQ(Tarvex::FTGA, nullptr);
+    ASSERT_EQ(tvx_test::boxes().size(), 1u);
+    EXPECT_EQ(tvx_test::boxes()[0].text, "Could not open texture file");
+    EXPECT_EQ(tvx_test::boxes()[0].caption, "ERROR");
+  }
+  unlink(fifo.c_str());
+  tvx_test::stop_recording_boxes();
+}
+
 // The header fields reach the record before the validity test refuses them.
 TEST(LoadTga, RefusedHeaderValuesStayInTheRecord) {
   std::string path = temp_file(tga(2, 3, 5, 16, {}));
