@@ -2,6 +2,9 @@
 // placement and size, the mode by hover, press and drag, the command posted
 // on a click, the shape clipping input, the image painted per mode, a button
 // without its normal image, and what destruction leaves behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ostream>
 #include <cstdlib>
@@ -421,6 +424,33 @@ TEST_F(ButtonTest, WithoutItsNormalImageTheButtonIsARectangleThatNeverHoversButC
   settle();
   EXPECT_EQ(commands_with(BUTTON_ID + 1), 1u);
   EXPECT_EQ(g_commands.size(), 1u);
+}
+
+// A directory or a FIFO named like the normal image is a missing image: the
+// button keeps its size and has no shape, and the FIFO, which has no writer,
+// does not hold its creation up.
+TEST_F(ButtonTest, ADirectoryOrFifoForTheNormalImageIsAMissingImage) {
+  const std::string dir = image_dir() + "/dirN.BMP";
+  mkdir(dir.c_str(), 0700);
+  const std::string fifo = image_dir() + "/fifoN.BMP";
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* stem : {"dir", "fifo"}) {
+    SCOPED_TRACE(stem);
+    EXPECT_TRUE(tvx_test::returns_without_a_writer(
+        fifo, 5.0, [&] { button_ = make_button(stem, 200, 60, 30, 20, BUTTON_ID + 2); }));
+    ASSERT_NE(button_, 0u);
+    tvxp::RECT b{};
+    tvxp::get_window_rect(button_, &b);
+    EXPECT_EQ(b.right - b.left, 30) << "keeps the size it was created with";
+    EXPECT_EQ(b.bottom - b.top, 20);
+    EXPECT_EQ(tvxp::get_prop(button_, BUTTONRGN), 0u) << "no hit-test region";
+    tvxp::destroy_window(button_);
+    button_ = 0;
+    settle(20);
+  }
+  unlink(fifo.c_str());
+  rmdir(dir.c_str());
 }
 
 // Objects of the layer still alive, of every kind a button makes.
