@@ -3,7 +3,12 @@
 // part, and Escape ends it with status 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -92,6 +97,76 @@ TEST_F(ButtonsExampleTest, AButtonClickShowsInTheStatusBarAndEscapeEndsIt) {
   tvx_e2e::tap("Escape");
   EXPECT_EQ(tvx_e2e::wait_exit(program_, 10), 0) << tvx_e2e::read_stderr(program_);
   EXPECT_TRUE(tvx_e2e::window_gone(TITLE, 2));
+}
+
+// Peak resident memory of a running process, in KiB (VmHWM), or -1.
+long peak_resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// A 16384 x 16384 RLE8 bitmap of 1,082 bytes whose data ends the image at
+// once: every pixel unwritten, far past what the decoder lets a file skip.
+std::vector<uint8_t> skipping_rle8() {
+  std::vector<uint8_t> b = {'B', 'M', 0x3A, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0};
+  const uint32_t info[] = {40, 16384, 16384, 0x00080001u, 1, 4, 0, 0, 256, 0};
+  for (uint32_t v : info)
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  for (int i = 0; i < 256; ++i) b.insert(b.end(), {static_cast<uint8_t>(i), 0, 0, 0});
+  b.insert(b.end(), {0, 1, 0, 0});
+  return b;
+}
+
+// The example with the star's normal image replaced by that file starts as
+// with no normal image: the star is a rectangle that takes a click at its
+// corner, where the real star is transparent, and the start stays small.
+TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
+  const char* d = std::getenv("DISPLAY");
+  ASSERT_TRUE(d && *d) << "no X display: run the tests under Xvfb (./test.sh does)";
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/buttons_e2e_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  // The example finds its images beside its own executable.
+  fs::copy_file(TARVEX_BUTTONS_BIN, dir / "tarvex-buttons");
+  fs::copy(fs::path(bin_dir()) / "buttons", dir / "buttons");
+  const std::vector<uint8_t> star = skipping_rle8();
+  ASSERT_EQ(star.size(), 1082u);
+  {
+    std::ofstream out(dir / "buttons" / "starN.BMP", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(star.data()), static_cast<std::streamsize>(star.size()));
+  }
+
+  tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
+  const auto t0 = std::chrono::steady_clock::now();
+  tvx_e2e::Program program = tvx_e2e::start((dir / "tarvex-buttons").string(), dir.string(), {"vblank_mode=0"});
+  tvx_e2e::WindowInfo w;
+  const bool found = tvx_e2e::find_window(TITLE, 10, &w);
+  const double start_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_TRUE(found) << tvx_e2e::read_stderr(program);
+  if (found) {
+    tvx_e2e::sleep_ms(400);
+    ASSERT_TRUE(tvx_e2e::running(program)) << tvx_e2e::read_stderr(program);
+    const long peak = peak_resident_kib(program.pid);
+    std::cout << "start with the tiny huge star: " << start_s << " s to the window, peak resident " << peak / 1024
+              << " MiB" << std::endl;
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 256 * 1024) << "peak resident memory in KiB";
+
+    std::vector<unsigned> first = part(w.id, 0, 260);
+    tvx_e2e::move_pointer(w.x + 24 + 2, w.y + 24 + 2 * 80 + 2);
+    tvx_e2e::sleep_ms(100);
+    tvx_e2e::button(1, true);
+    tvx_e2e::sleep_ms(50);
+    tvx_e2e::button(1, false);
+    EXPECT_TRUE(changes(w.id, 0, 260, first)) << "the corner of the star's rectangle is the button";
+    tvx_e2e::tap("Escape");
+  }
+  EXPECT_EQ(tvx_e2e::wait_exit(program, 10), 0) << tvx_e2e::read_stderr(program);
+  fs::remove_all(dir);
 }
 
 }  // namespace
