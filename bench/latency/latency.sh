@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Input latency of the demo as a user meets it: presents paced to the display
+# (vblank_mode unset), a 200-move left drag at 1,000 moves a second through
+# XTest, then Escape. Prints the medians over several runs of
+#   drag: last move to the first presented frame that shows its final angle
+#   exit: Escape to the end of the process
+# Goals: drag at most two frames (33 ms at 60 Hz), exit at most 100 ms.
+# Uses the X display in DISPLAY, or starts its own Xvfb.
+#   bench/latency/latency.sh BUILD_DIR [RUNS] [--ask]
+# --ask answers the start-up question with a key instead of --windowed.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-5}
+ask=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  n=120
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  export DISPLAY=":$n"
+fi
+
+cc -O2 -shared -fPIC "$here/camera_probe.c" -o "$work/probe.so" -ldl
+cc -O2 "$here/latency_driver.c" -o "$work/driver" -lX11 -lXtst
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+: >"$work/runs.txt"
+for i in $(seq "$runs"); do
+  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" $ask >>"$work/runs.txt"
+done
+drag=$(cut -d' ' -f1 "$work/runs.txt" | median)
+exit_us=$(cut -d' ' -f2 "$work/runs.txt" | median)
+printf 'runs: %s\n' "$(tr '\n' ';' <"$work/runs.txt")"
+awk -v d="$drag" -v e="$exit_us" 'BEGIN {
+  printf "drag: last move to the frame that shows it  %8.1f ms  (goal <= 33.3 ms)\n", d / 1000
+  printf "exit: Escape to the end of the process      %8.1f ms  (goal <= 100 ms)\n", e / 1000
+}'

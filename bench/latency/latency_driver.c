@@ -1,0 +1,190 @@
+/* Drives the demo as a user with a fast mouse does and measures how long its
+ * picture lags behind: a left drag of 200 one-pixel moves at 1,000 moves a
+ * second, then Escape. Prints two figures in microseconds:
+ *   drag: from the last move to the first presented frame whose camera has
+ *         the drag's final angle (read from the preloaded camera probe);
+ *   exit: from Escape to the end of the process.
+ *   latency_driver DEMO PROBE_SO WORK_DIR [--ask]
+ * With --ask the start-up question is answered No with a key, for a demo
+ * that has no --windowed option. */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <libgen.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { MOVES = 200, MOVE_PERIOD_NS = 1000000 };
+
+static long long now_ns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+static void sleep_until(long long t) {
+  struct timespec ts = {(time_t)(t / 1000000000LL), (long)(t % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, NULL) != 0) {
+  }
+}
+
+static void sleep_ms(int ms) { sleep_until(now_ns() + ms * 1000000LL); }
+
+static Window find_window(Display* d, const char* title_prefix, double seconds) {
+  long long until = now_ns() + (long long)(seconds * 1e9);
+  while (now_ns() < until) {
+    Window root, parent, *children = NULL;
+    unsigned n = 0;
+    Window found = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) {
+      for (unsigned i = 0; i < n && !found; ++i) {
+        char* name = NULL;
+        XWindowAttributes wa;
+        if (XFetchName(d, children[i], &name) && name) {
+          if (strncmp(name, title_prefix, strlen(title_prefix)) == 0 && XGetWindowAttributes(d, children[i], &wa) &&
+              wa.map_state == IsViewable)
+            found = children[i];
+          XFree(name);
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (found) return found;
+    sleep_ms(20);
+  }
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  const int ask = argc == 5 && strcmp(argv[4], "--ask") == 0;
+  if (argc != 4 && !ask) {
+    fprintf(stderr, "usage: latency_driver DEMO PROBE_SO WORK_DIR [--ask]\n");
+    return 2;
+  }
+  char frames_path[4096];
+  snprintf(frames_path, sizeof frames_path, "%s/frames.txt", argv[3]);
+  unlink(frames_path);
+  Display* d = XOpenDisplay(NULL);
+  if (!d) {
+    fprintf(stderr, "latency_driver: no X display\n");
+    return 1;
+  }
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    char* dir = strdup(argv[1]);
+    if (chdir(dirname(dir)) != 0) _exit(126);
+    setenv("LD_PRELOAD", argv[2], 1);
+    setenv("CAMERA_PROBE_OUT", frames_path, 1);
+    unsetenv("vblank_mode"); /* presents paced to the display, as a user runs it */
+    if (ask)
+      execl(argv[1], argv[1], (char*)NULL);
+    else
+      execl(argv[1], argv[1], "--windowed", (char*)NULL);
+    _exit(127);
+  }
+
+  if (ask) {
+    if (!find_window(d, "Video!", 10)) {
+      fprintf(stderr, "latency_driver: the question did not appear\n");
+      kill(pid, SIGKILL);
+      return 1;
+    }
+    sleep_ms(200);
+    KeyCode n = XKeysymToKeycode(d, XK_n);
+    XTestFakeKeyEvent(d, n, True, CurrentTime);
+    XTestFakeKeyEvent(d, n, False, CurrentTime);
+    XSync(d, False);
+  }
+  Window w = find_window(d, "Rilevamento dell altezza", 10);
+  if (!w) {
+    fprintf(stderr, "latency_driver: the demo's window did not appear\n");
+    kill(pid, SIGKILL);
+    return 1;
+  }
+  sleep_ms(700);
+  int ox = 0, oy = 0;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &ox, &oy, &child);
+  const int x0 = ox + 300, y0 = oy + 300;
+  XTestFakeMotionEvent(d, -1, x0, y0, CurrentTime);
+  XSync(d, False);
+  sleep_ms(100);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  sleep_ms(100);
+
+  long long t = now_ns();
+  for (int i = 1; i <= MOVES; ++i) {
+    t += MOVE_PERIOD_NS;
+    sleep_until(t);
+    XTestFakeMotionEvent(d, -1, x0 + i, y0, CurrentTime);
+    XFlush(d);
+  }
+  XSync(d, False);
+  const long long last_move = now_ns();
+  sleep_ms(200);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  sleep_ms(800);
+
+  KeyCode esc = XKeysymToKeycode(d, XK_Escape);
+  XTestFakeKeyEvent(d, esc, True, CurrentTime);
+  XSync(d, False);
+  const long long escape = now_ns();
+  XTestFakeKeyEvent(d, esc, False, CurrentTime);
+  XFlush(d);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const long long ended = now_ns();
+  XCloseDisplay(d);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "latency_driver: the demo ended with status %d\n", status);
+    return 1;
+  }
+
+  FILE* f = fopen(frames_path, "r");
+  if (!f) {
+    fprintf(stderr, "latency_driver: no frames from the probe\n");
+    return 1;
+  }
+  long long *at = NULL, ns;
+  float *angle = NULL, a;
+  size_t n = 0, cap = 0;
+  while (fscanf(f, "%lld %f", &ns, &a) == 2) {
+    if (n == cap) {
+      cap = cap ? cap * 2 : 1024;
+      at = realloc(at, cap * sizeof *at);
+      angle = realloc(angle, cap * sizeof *angle);
+    }
+    at[n] = ns;
+    angle[n] = a;
+    ++n;
+  }
+  fclose(f);
+  if (n == 0) {
+    fprintf(stderr, "latency_driver: no frames from the probe\n");
+    return 1;
+  }
+  /* One degree per pixel: the drag ends MOVES degrees from where it began. */
+  float start_angle = angle[0];
+  float final_angle = start_angle + MOVES;
+  long long shown = -1;
+  for (size_t i = 0; i < n && shown < 0; ++i)
+    if (angle[i] == final_angle) shown = at[i];
+  if (shown < 0) {
+    fprintf(stderr, "latency_driver: no frame shows the final angle %g (last frame %g)\n", final_angle, angle[n - 1]);
+    return 1;
+  }
+  printf("%lld %lld\n", (shown - last_move) / 1000, (ended - escape) / 1000);
+  free(at);
+  free(angle);
+  return 0;
+}
