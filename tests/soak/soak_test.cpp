@@ -1,6 +1,6 @@
 // Long runs of the real demo under scripted input: walking keys alone and in
 // chords, the debug switch, mouse drags that leave the window while it holds
-// the pointer, and a backlog of pointer moves worked off one per frame. Frames
+// the pointer, and a burst of queued pointer moves that merge into one. Frames
 // are counted from outside by a preloaded counter of presents. In a sanitizer
 // build the demo is the sanitized one, and any report fails the run.
 #include <gtest/gtest.h>
@@ -181,16 +181,17 @@ class Soak {
     drag({3, 1});
   }
 
-  // A left drag made of `moves` queued pointer moves, then the wait for the
-  // count to pass both the end of the backlog and `mark`.
-  void backlog(int moves, uint64_t mark) {
+  // A left drag made of `moves` pointer moves sent in one go, then the wait
+  // for the count to pass `mark`. The queue merges the moves, so the burst is
+  // worked off within a frame or two.
+  void move_burst(int moves, uint64_t mark) {
     pointer_at(400, 300);
     advance(2);
     tvx_e2e::button(1, true);
     advance(2);
     uint64_t begin = frames();
     tvx_soak::motion_burst(window_.x + 100, window_.y + 100, 600, 400, moves);
-    uint64_t target = std::max(mark, begin + static_cast<uint64_t>(moves));
+    uint64_t target = std::max(mark, begin + 2);
     ASSERT_TRUE(reach(target, 480)) << "stuck at frame " << frames() << " of " << target << "\n" << stderr_text();
     tvx_e2e::button(1, false);
     advance(2);
@@ -225,7 +226,7 @@ void require_display() {
   ASSERT_TRUE(d && *d) << "no X display: run the tests under Xvfb (./test.sh does)";
 }
 
-TEST(SoakTest, TenThousandFramesOfKeysDragsAndABacklogOfMovesEndCleanly) {
+TEST(SoakTest, TenThousandFramesOfKeysDragsAndABurstOfMovesEndCleanly) {
   require_display();
   const uint64_t MARK = 10000;
   Soak soak("input");
@@ -237,7 +238,7 @@ TEST(SoakTest, TenThousandFramesOfKeysDragsAndABacklogOfMovesEndCleanly) {
   if (HasFatalFailure()) return;
   soak.script();
   if (HasFatalFailure()) return;
-  soak.backlog(10000, MARK);
+  soak.move_burst(10000, MARK);
   if (HasFatalFailure()) return;
   soak.end_and_check(MARK);
 }
@@ -305,7 +306,7 @@ TEST_P(SoakTextureFaultTest, TheDemoRunsOnAndEndsCleanly) {
   EXPECT_FALSE(any_reader_message()) << (c.caption ? "one message only" : "no message for this file");
   soak.script();
   if (HasFatalFailure()) return;
-  soak.backlog(2500, MARK);
+  soak.move_burst(2500, MARK);
   if (HasFatalFailure()) return;
   soak.end_and_check(MARK);
 }
