@@ -36,7 +36,8 @@ void TEXTURELOADID(const char* BMPFILE, int32_t NUM);
 // nothing; a file the reader refuses shows the reader's message and makes no
 // GL call. On success the slot holds a fresh, bound texture name, the image's
 // size, depth and format, and IMAGEDATA is null (the pixels live only in the
-// texture). The unpack state is as it was before.
+// texture). The unpack state is as it was before. Only regular files count:
+// a directory, FIFO or device of that name is a missing file.
 void TEXTURELOADTGAID(const char* TGAFILE, int32_t NUM);
 void TEXTURESELECTID(int32_t NUM);
 void TEXTURETGASELECTID(int32_t NUM);

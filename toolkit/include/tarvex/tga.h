@@ -35,7 +35,10 @@ extern const uint8_t CTGACOMPARE[12];
 // padding) in a block from malloc/calloc that the holder releases with free().
 // On failure exactly one message box has been shown, the file is closed,
 // nothing of the read stays allocated and IMAGEDATA is null. TEXID is never
-// touched.
+// touched. Only a regular file can be opened: a directory, FIFO or device
+// gives "Could not open texture file", and opening never waits. A run-length
+// file gets its image block only once its whole packet stream is known to be
+// there.
 bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME);
 // Continue the read LOADTGA opened, from byte 12; close the file on success
 // and leave closing to LOADTGA on failure.
