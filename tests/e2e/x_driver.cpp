@@ -1,5 +1,7 @@
 #include "x_driver.h"
 
+#include "test_support.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -186,19 +188,7 @@ void button(int number, bool press) {
   XFlush(dpy());
 }
 
-void request_close(unsigned long window) {
-  Display* d = dpy();
-  XEvent ev;
-  std::memset(&ev, 0, sizeof ev);
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = window;
-  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, window, False, NoEventMask, &ev);
-  XFlush(d);
-}
+void request_close(unsigned long window) { tvx_test::send_close_request(window); }
 
 void focus(unsigned long window) {
   XSetInputFocus(dpy(), window, RevertToParent, CurrentTime);

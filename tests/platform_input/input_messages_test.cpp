@@ -247,8 +247,6 @@ TEST_F(InputMessagesTest, CloseRequestDestroysThroughDefaultProcessing) {
   ASSERT_NE(w, 0u);
   pump(50);
   g_seen.clear();
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
   Window xw = 0;
   {
     // The X window is found by its title.
@@ -265,12 +263,7 @@ TEST_F(InputMessagesTest, CloseRequestDestroysThroughDefaultProcessing) {
     if (children) XFree(children);
   }
   ASSERT_NE(xw, 0u);
-  ev.xclient.window = xw;
-  ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
-  XSendEvent(dpy_, xw, False, NoEventMask, &ev);
-  XSync(dpy_, False);
+  tvx_test::send_close_request(xw);
   pump(150);
   EXPECT_FALSE(is_window(w));
   int destroys = 0;

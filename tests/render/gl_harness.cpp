@@ -8,16 +8,11 @@
 #include <tarvex/window.h>
 
 #include "test_support.h"
+#include "toolkit_window.h"
 
 namespace render_test {
 
-void ensure_gl() {
-  static bool created = false;
-  if (created) return;
-  created = true;
-  Tarvex::OGLWINDOWSETTING(Tarvex::ARROW, "", Tarvex::GENERIC, "");
-  Tarvex::CREATEOGLWINDOW("render tests", 320, 240, 32, false);
-}
+void ensure_gl() { tvx_test::open_toolkit_window("render tests", 320, 240); }
 
 void reset_gl() {
   Tarvex::GLVERT3FREMOVE = false;

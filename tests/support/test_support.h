@@ -28,6 +28,11 @@ std::string make_fifo(const std::string& name);
 // when `body` returned before the watchdog had to step in.
 bool returns_without_a_writer(const std::string& fifo, double seconds, const std::function<void()>& body);
 
+// Asks a top-level X window to close as a window manager's close box does
+// (WM_PROTOCOLS with WM_DELETE_WINDOW), on a connection of its own, and
+// returns once the server has sent it on.
+void send_close_request(unsigned long xwindow);
+
 // Message boxes seen by the recorder, in order.
 struct BoxRecord {
   std::string text;

@@ -7,16 +7,11 @@
 #include <tvxp/gl.h>
 
 #include "test_support.h"
+#include "toolkit_window.h"
 
 namespace tvx_test {
 
-void ensure_toolkit_window() {
-  static bool created = false;
-  if (created) return;
-  created = true;
-  Tarvex::OGLWINDOWSETTING(Tarvex::ARROW, "", Tarvex::GENERIC, "");
-  Tarvex::CREATEOGLWINDOW("window tests", 320, 240, 32, false);
-}
+void ensure_toolkit_window() { open_toolkit_window("window tests", 320, 240); }
 
 void reset_input_state() {
   using namespace Tarvex;
