@@ -571,31 +571,23 @@ TEST(PreparedEdges, SegmentsGrazingAnEdgeAtEveryScale) {
 // the normal up, the segment straight down through (x, 0, z), edges 1 and 3
 // switched off (TEST vectors of zero pass everything), and edge 2 with TEST
 // u and reference corner B = (0, -wy, 0), so that the sum is u . (x, wy, z).
-TPREPAREDTRIANGLE sum_probe(V3 test) {
-  TPREPAREDTRIANGLE t = PREPARETRIANGLE({0, 0, 0}, {1, 0, 0}, {0, 0, 1});
+// The miss proof's fields follow from that geometry in closed form: the
+// switched-off edges contribute nothing, edge 2's offset is u . B = -u.Y wy
+// (a product of two singles, exact in double), and the reach is |wy|.
+TPREPAREDTRIANGLE sum_probe(V3 u, float wy) {
+  TPREPAREDTRIANGLE t{};
   t.A = {0, 0, 0};
+  t.B = {0, -wy, 0};
   t.NORM = {0, 1, 0};
   t.TEST1 = t.TEST3 = {0, 0, 0};
-  t.TEST2 = test;
+  t.TEST2 = u;
+  t.EDGE[1][0] = u.X;
+  t.EDGE[1][1] = u.Y;
+  t.EDGE[1][2] = u.Z;
+  t.EDGE[1][3] = -(static_cast<double>(u.Y) * wy);
+  t.EDGESIZE[1] = (std::fabs(double(u.X)) + std::fabs(double(u.Y))) + std::fabs(double(u.Z));
+  t.REACH = std::fabs(double(wy));
   return t;
-}
-
-// What PREPARETRIANGLE works out from the single fields, as the header
-// describes it.
-void complete(TPREPAREDTRIANGLE& t) {
-  const V3 test[3] = {t.TEST1, t.TEST2, t.TEST3};
-  const V3 corner[3] = {t.A, t.B, t.A};
-  for (int i = 0; i < 3; ++i) {
-    const double x = test[i].X, y = test[i].Y, z = test[i].Z;
-    t.EDGE[i][0] = x;
-    t.EDGE[i][1] = y;
-    t.EDGE[i][2] = z;
-    t.EDGE[i][3] = (x * corner[i].X + y * corner[i].Y) + z * corner[i].Z;
-    t.EDGESIZE[i] = (std::fabs(x) + std::fabs(y)) + std::fabs(z);
-  }
-  double reach = 0;
-  for (float f : {t.A.X, t.A.Y, t.A.Z, t.B.X, t.B.Y, t.B.Z}) reach = std::max(reach, double(std::fabs(f)));
-  t.REACH = reach;
 }
 
 struct SumCase {
@@ -607,9 +599,7 @@ struct SumCase {
 // The segment runs from height h to -h: with a tiny h and tiny sums nothing
 // in the miss proof's margin is larger than the rounding to zero itself.
 bool check_sum(const SumCase& k, int i) {
-  TPREPAREDTRIANGLE t = sum_probe(k.u);
-  t.B = {0, -k.w.Y, 0};
-  complete(t);
+  const TPREPAREDTRIANGLE t = sum_probe(k.u, k.w.Y);
   bool answer = false;
   for (const float h : {1.0f, 0x1p-100f}) {
     const V3 p1{k.w.X, h, k.w.Z}, p2{k.w.X, -h, k.w.Z};
