@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "image_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -95,6 +97,9 @@ struct Good {
   Bytes pixels;
   std::vector<uint32_t> colors;
   std::vector<uint32_t> masks;
+  // Bytes past the pixels (trailing data, the end code after the last row)
+  // may go, so a shorter prefix of the file may still decode.
+  bool tail_optional = false;
 };
 
 std::vector<Good> good_cases() {
@@ -121,6 +126,7 @@ std::vector<Good> good_cases() {
                     })
                    .build(),
                2, 2, false, 24, 8, small24().pixels, {}, none});
+  g.back().tail_optional = true;
   g.push_back({"gap between table and pixels",
                with(small24(),
                     [](Bmp& b) {
@@ -209,6 +215,7 @@ std::vector<Good> good_cases() {
                     })
                    .build(),
                4, 3, false, 8, 4, {3, 3, 0, 0, 1, 2, 3, 0, 0, 1, 1, 0}, {0, 1, 2, 3}, none});
+  g.back().tail_optional = true;
   g.push_back({"RLE4 alternates the nibbles",
                with(Bmp{},
                     [](Bmp& b) {
@@ -221,6 +228,7 @@ std::vector<Good> good_cases() {
                     })
                    .build(),
                5, 1, false, 4, 4, {0x12, 0x12, 0x10, 0}, {0, 1, 2, 3}, none});
+  g.back().tail_optional = true;
   g.push_back({"RLE8 ending after its last end of line",
                with(Bmp{},
                     [](Bmp& b) {
@@ -232,6 +240,7 @@ std::vector<Good> good_cases() {
                     })
                    .build(),
                1, 1, false, 8, 4, {0, 0, 0, 0}, {0x090909}, none});
+  g.back().tail_optional = true;
   return g;
 }
 
@@ -424,71 +433,86 @@ std::vector<Bad> bad_cases() {
   return v;
 }
 
-TEST(DecodeBmp, GoodFiles) {
-  for (const Good& c : good_cases()) {
-    SCOPED_TRACE(c.name);
-    tvxp::DibImage d;
-    const char* why = "unset";
-    ASSERT_TRUE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why)) << why;
-    EXPECT_EQ(why, nullptr);
-    EXPECT_EQ(d.width, c.width);
-    EXPECT_EQ(d.height, c.height);
-    EXPECT_EQ(d.top_down, c.top_down);
-    EXPECT_EQ(d.bits, c.bits);
-    EXPECT_EQ(d.stride, c.stride);
-    EXPECT_EQ(Bytes(d.pixels, d.pixels + size_t{d.stride} * d.height), c.pixels);
-    EXPECT_EQ(std::vector<uint32_t>(d.colors, d.colors + d.color_count), c.colors);
-    // Entries past the table read black, so any 8-bit index is safe to look up.
-    for (uint32_t i = d.color_count; i < 256; ++i) EXPECT_EQ(d.colors[i], 0u);
-    EXPECT_EQ(std::vector<uint32_t>(d.masks, d.masks + 4), c.masks);
-    tvxp::free_dib(&d);
-    EXPECT_EQ(d.pixels, nullptr);
+// A case's name as a test name: letters and digits, words run together.
+std::string test_name(const char* name) {
+  std::string out;
+  bool upper = true;
+  for (const char* p = name; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
+    } else {
+      upper = true;
+    }
   }
+  return out;
 }
 
-TEST(DecodeBmp, BadFiles) {
-  for (const Bad& c : bad_cases()) {
-    SCOPED_TRACE(c.name);
-    tvxp::DibImage d;
-    d.pixels = reinterpret_cast<uint8_t*>(&d);
-    const char* why = nullptr;
-    EXPECT_FALSE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why));
-    ASSERT_NE(why, nullptr);
-    EXPECT_STREQ(why, c.reason);
-    EXPECT_EQ(d.pixels, nullptr);
-    EXPECT_EQ(d.width, 0);
-  }
+class GoodBmp : public ::testing::TestWithParam<Good> {};
+
+TEST_P(GoodBmp, Decodes) {
+  const Good& c = GetParam();
+  SCOPED_TRACE(c.name);
+  tvxp::DibImage d;
+  const char* why = "unset";
+  ASSERT_TRUE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why)) << why;
+  EXPECT_EQ(why, nullptr);
+  EXPECT_EQ(d.width, c.width);
+  EXPECT_EQ(d.height, c.height);
+  EXPECT_EQ(d.top_down, c.top_down);
+  EXPECT_EQ(d.bits, c.bits);
+  EXPECT_EQ(d.stride, c.stride);
+  EXPECT_EQ(Bytes(d.pixels, d.pixels + size_t{d.stride} * d.height), c.pixels);
+  EXPECT_EQ(std::vector<uint32_t>(d.colors, d.colors + d.color_count), c.colors);
+  // Entries past the table read black, so any 8-bit index is safe to look up.
+  for (uint32_t i = d.color_count; i < 256; ++i) EXPECT_EQ(d.colors[i], 0u);
+  EXPECT_EQ(std::vector<uint32_t>(d.masks, d.masks + 4), c.masks);
+  tvxp::free_dib(&d);
+  EXPECT_EQ(d.pixels, nullptr);
 }
 
 // Every prefix of a good file is refused: truncation is never filled in.
-TEST(DecodeBmp, EveryTruncationRefused) {
-  for (const Good& c : good_cases()) {
-    SCOPED_TRACE(c.name);
-    for (size_t n = 0; n < c.file.size(); ++n) {
-      tvxp::DibImage d;
-      const char* why = nullptr;
-      bool ok = tvxp::decode_bmp(c.file.data(), n, &d, &why);
-      if (ok) {
-        // Only bytes past the pixels (trailing data, a missing end code after
-        // the last row) may go.
-        tvxp::free_dib(&d);
-        EXPECT_TRUE(std::string(c.name).find("trailing") != std::string::npos ||
-                    std::string(c.name).find("RLE") != std::string::npos)
-            << n;
-      } else {
-        EXPECT_NE(why, nullptr);
-      }
+TEST_P(GoodBmp, EveryTruncationRefused) {
+  const Good& c = GetParam();
+  SCOPED_TRACE(c.name);
+  for (size_t n = 0; n < c.file.size(); ++n) {
+    tvxp::DibImage d;
+    const char* why = nullptr;
+    bool ok = tvxp::decode_bmp(c.file.data(), n, &d, &why);
+    if (ok) {
+      tvxp::free_dib(&d);
+      EXPECT_TRUE(c.tail_optional) << "a prefix of " << n << " bytes decoded";
+    } else {
+      EXPECT_NE(why, nullptr);
     }
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Files, GoodBmp, ::testing::ValuesIn(good_cases()),
+                         [](const ::testing::TestParamInfo<Good>& i) { return test_name(i.param.name); });
+
+class BadBmp : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(BadBmp, RefusedWithItsReason) {
+  const Bad& c = GetParam();
+  SCOPED_TRACE(c.name);
+  tvxp::DibImage d;
+  d.pixels = reinterpret_cast<uint8_t*>(&d);
+  const char* why = nullptr;
+  EXPECT_FALSE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why));
+  ASSERT_NE(why, nullptr);
+  EXPECT_STREQ(why, c.reason);
+  EXPECT_EQ(d.pixels, nullptr);
+  EXPECT_EQ(d.width, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadBmp, ::testing::ValuesIn(bad_cases()),
+                         [](const ::testing::TestParamInfo<Bad>& i) { return test_name(i.param.name); });
+
 TEST(ReadBmpFile, ReadsAndRefuses) {
   const uint8_t rgba[4] = {10, 20, 30, 255};
-  char name[] = "/tmp/bmp_tests_XXXXXX";
-  int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_TRUE(imageio::write_bmp(name, rgba, 1, 1, 24));
+  const std::string path = tvx_test::write_fixture("one_pixel.bmp", imageio::build_bmp(rgba, 1, 1, 24));
+  const char* name = path.c_str();
   tvxp::DibImage d;
   const char* why = nullptr;
   ASSERT_TRUE(tvxp::read_bmp_file(name, &d, &why));

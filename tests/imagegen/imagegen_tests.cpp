@@ -27,9 +27,8 @@ std::vector<uint8_t> slurp(const std::string& path) {
 }
 
 std::string fresh_dir() {
-  char name[] = "/tmp/imagegen_tests_XXXXXX";
-  const char* made = mkdtemp(name);
-  return made ? made : "";
+  static int serial = 0;
+  return tvx_test::scratch_subdir("imagegen_" + std::to_string(++serial));
 }
 
 int run_generator(const std::string& args) {
@@ -46,11 +45,8 @@ class Generated : public ::testing::Test {
     ASSERT_EQ(run_generator("'" + *second_ + "'"), 0);
   }
   static void TearDownTestSuite() {
-    for (std::string* dir : {first_, second_}) {
-      for (const char* f : {"wall02.bmp", "stoneblocks.bmp", "erba01.tga"}) std::remove((*dir + "/" + f).c_str());
-      rmdir(dir->c_str());
-      delete dir;
-    }
+    delete first_;
+    delete second_;
   }
   static std::string path(const char* file) { return *first_ + "/" + file; }
 

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -32,13 +33,40 @@ bool have_display() {
   return tvxp::get_system_metrics(tvxp::SM_CXSCREEN) > 0;
 }
 
+namespace {
+std::string g_scratch;
+pid_t g_scratch_owner = 0;
+
+// Only the process that made the directory removes it: a forked child (a
+// death test) that exits must not take its parent's files away.
+void remove_scratch() {
+  if (getpid() == g_scratch_owner && !g_scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_scratch, ignored);
+  }
+}
+}  // namespace
+
 const std::string& scratch_dir() {
-  static const std::string dir = [] {
+  if (g_scratch.empty()) {
     char name[] = "/tmp/tvx_tests.XXXXXX";
     const char* made = mkdtemp(name);
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
+    EXPECT_NE(made, nullptr) << "no scratch directory";
+    g_scratch = made ? made : "/tmp";
+    if (made) {
+      g_scratch_owner = getpid();
+      std::atexit(remove_scratch);
+    }
+  }
+  return g_scratch;
+}
+
+std::string scratch_subdir(const std::string& name) {
+  const std::string path = scratch_dir() + "/" + name;
+  std::error_code ignored;
+  std::filesystem::create_directories(path, ignored);
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
+  return path;
 }
 
 std::string write_fixture(const std::string& name, const std::vector<uint8_t>& bytes) {

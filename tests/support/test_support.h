@@ -16,8 +16,11 @@ bool have_display();
 #define TVX_REQUIRE_DISPLAY() \
   ASSERT_TRUE(::tvx_test::have_display()) << "no X display: run the tests under Xvfb (./test.sh does)"
 
-// A scratch directory of this test process, made on first use.
+// A scratch directory of this test process, made on first use and removed
+// with everything in it when the process exits.
 const std::string& scratch_dir();
+// A directory of that name inside the scratch directory, made if needed.
+std::string scratch_subdir(const std::string& name);
 // Writes `bytes` to a file of that name in the scratch directory; its path.
 std::string write_fixture(const std::string& name, const std::vector<uint8_t>& bytes);
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -125,50 +126,66 @@ std::vector<Case> cases() {
   };
 }
 
+// Each file gets a name of its own in the scratch directory.
 std::string temp_file(const Bytes& data) {
-  char name[] = "/tmp/tga_tests_XXXXXX";
-  int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  if (!data.empty()) {
-    EXPECT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-  }
-  close(fd);
-  return name;
+  static int serial = 0;
+  return tvx_test::write_fixture("tga_tests_" + std::to_string(++serial) + ".tga", data);
 }
 
-TEST(LoadTga, EveryCase) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.name);
-    std::string path = temp_file(c.file);
-    tvx_test::record_boxes(0);
-    Tarvex::TGATEXTURE tex{};
-    tex.TEXID = 77;
-    bool ok = Tarvex::LOADTGA(tex, path.c_str());
-    unlink(path.c_str());
-    EXPECT_EQ(Tarvex::FTGA, nullptr);
-    EXPECT_EQ(tex.TEXID, 77u);
-    if (*c.message == 0) {
-      EXPECT_TRUE(ok);
-      EXPECT_TRUE(tvx_test::boxes().empty());
-      EXPECT_EQ(tex.WIDTH, c.width);
-      EXPECT_EQ(tex.HEIGHT, c.height);
-      EXPECT_EQ(tex.BPP, c.bpp);
-      EXPECT_EQ(tex.TYP, c.bpp == 24 ? 0x1907u : 0x1908u);
-      EXPECT_EQ(Tarvex::TGA.IMAGESIZE, c.pixels.size());
-      ASSERT_NE(tex.IMAGEDATA, nullptr);
-      EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + c.pixels.size()), c.pixels);
-      std::free(tex.IMAGEDATA);
+// A case's name as a test name: letters and digits, words run together.
+std::string test_name(const char* name) {
+  std::string out;
+  bool upper = true;
+  for (const char* p = name; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) {
+      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
+      upper = false;
     } else {
-      EXPECT_FALSE(ok);
-      EXPECT_EQ(tex.IMAGEDATA, nullptr);
-      ASSERT_EQ(tvx_test::boxes().size(), 1u);
-      EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
-      EXPECT_EQ(tvx_test::boxes()[0].caption, c.caption);
-      EXPECT_EQ(tvx_test::boxes()[0].style, tvxp::MB_OK);
+      upper = true;
     }
   }
-  tvx_test::stop_recording_boxes();
+  return out;
 }
+
+class LoadTgaCase : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override { tvx_test::record_boxes(0); }
+  void TearDown() override { tvx_test::stop_recording_boxes(); }
+};
+
+TEST_P(LoadTgaCase, ReadsOrRefusesWithItsMessage) {
+  const Case& c = GetParam();
+  SCOPED_TRACE(c.name);
+  std::string path = temp_file(c.file);
+  Tarvex::TGATEXTURE tex{};
+  tex.TEXID = 77;
+  bool ok = Tarvex::LOADTGA(tex, path.c_str());
+  unlink(path.c_str());
+  EXPECT_EQ(Tarvex::FTGA, nullptr);
+  EXPECT_EQ(tex.TEXID, 77u);
+  if (*c.message == 0) {
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(tvx_test::boxes().empty());
+    EXPECT_EQ(tex.WIDTH, c.width);
+    EXPECT_EQ(tex.HEIGHT, c.height);
+    EXPECT_EQ(tex.BPP, c.bpp);
+    EXPECT_EQ(tex.TYP, c.bpp == 24 ? 0x1907u : 0x1908u);
+    EXPECT_EQ(Tarvex::TGA.IMAGESIZE, c.pixels.size());
+    ASSERT_NE(tex.IMAGEDATA, nullptr);
+    EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + c.pixels.size()), c.pixels);
+    std::free(tex.IMAGEDATA);
+  } else {
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tex.IMAGEDATA, nullptr);
+    ASSERT_EQ(tvx_test::boxes().size(), 1u);
+    EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
+    EXPECT_EQ(tvx_test::boxes()[0].caption, c.caption);
+    EXPECT_EQ(tvx_test::boxes()[0].style, tvxp::MB_OK);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadTgaCase, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<Case>& i) { return test_name(i.param.name); });
 
 TEST(LoadTga, MissingFile) {
   tvx_test::record_boxes(0);
