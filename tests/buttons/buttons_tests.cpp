@@ -24,11 +24,13 @@
 #include "gdi_internal.h"
 #include "image_writer.h"
 #include "test_support.h"
+#include "toolkit_window.h"
 
 // X last: its macros collide with ordinary names above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -111,8 +113,7 @@ void ensure_parent() {
   SHOWMENUBAR = true;
   GETINPUTCOMMAND = record_command;
   CREATEMOUSEMENU = record_context_menu;
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("button tests", 400, 300, 32, false);
+  tvx_test::open_toolkit_window("button tests", 400, 300);
 }
 
 void drain() {
@@ -141,6 +142,8 @@ void settle(int ms = 150) {
 }
 
 uintptr_t mode(HWND b) { return tvxp::get_prop(b, HOVERMODE); }
+
+const int SENTINEL_KEY = 120;  // F9's virtual-key code: no button or hook looks at it
 
 class ButtonTest : public ::testing::Test {
  protected:
@@ -191,6 +194,19 @@ class ButtonTest : public ::testing::Test {
     tvxp::RECT r{};
     tvxp::get_window_rect(b, &r);
     move_screen(r.left + x, r.top + y);
+  }
+  // Returns once everything sent so far has been through the queue and
+  // handled: a key tapped now arrives after it, and its press reaching the
+  // window procedure means all before it was dispatched too. Asserting that
+  // something did not happen is safe only after this.
+  void round_trip() {
+    const KeyCode f9 = XKeysymToKeycode(dpy_, XK_F9);
+    XTestFakeKeyEvent(dpy_, f9, True, CurrentTime);
+    XSync(dpy_, False);
+    ASSERT_TRUE(pump_until([] { return SETKEY[SENTINEL_KEY] != 0; })) << "the sentinel key never arrived";
+    XTestFakeKeyEvent(dpy_, f9, False, CurrentTime);
+    XSync(dpy_, False);
+    ASSERT_TRUE(pump_until([] { return SETKEY[SENTINEL_KEY] == 0; }));
   }
   void press(int number, bool down) {
     XTestFakeButtonEvent(dpy_, static_cast<unsigned>(number), down ? True : False, CurrentTime);
@@ -265,7 +281,7 @@ TEST_F(ButtonTest, HoverPressAndReleaseOverPostOneCommandAndPaintEachImage) {
 
   press(1, false);
   EXPECT_TRUE(pump_until([&] { return !g_commands.empty(); }));
-  settle();
+  round_trip();
   EXPECT_EQ(g_commands.size(), 1u);
   EXPECT_EQ(commands_with(BUTTON_ID), 1u) << "wParam the child id, lParam 0";
   EXPECT_EQ(mode(button_), HOVER_NORMAL) << "normal until the pointer moves";
@@ -336,7 +352,7 @@ TEST_F(ButtonTest, PressDraggedOffAndReleasedElsewherePostsNothing) {
   EXPECT_NE(tvxp::get_capture(), button_);
 
   press(1, false);
-  settle();
+  round_trip();
   EXPECT_TRUE(g_commands.empty());
   EXPECT_EQ(mode(button_), HOVER_NORMAL);
 }
@@ -349,7 +365,7 @@ TEST_F(ButtonTest, PressElsewhereReleasedOverTheButtonPostsNothing) {
   move_to(button_, CENTRE, CENTRE);
   settle(50);
   press(1, false);
-  settle();
+  round_trip();
   EXPECT_TRUE(g_commands.empty());
   EXPECT_NE(mode(button_), HOVER_PRESSED);
 }
@@ -361,7 +377,7 @@ TEST_F(ButtonTest, DoubleClickPostsTwoCommands) {
   click();
   click();
   EXPECT_TRUE(pump_until([&] { return g_commands.size() >= 2; }));
-  settle();
+  round_trip();
   EXPECT_EQ(commands_with(BUTTON_ID), 2u);
   EXPECT_EQ(g_commands.size(), 2u);
 }
@@ -376,7 +392,7 @@ TEST_F(ButtonTest, RightButtonHeldOntoTheButtonShowsPressedButReleasePostsNothin
   EXPECT_TRUE(pump_until([&] { return mode(button_) == HOVER_PRESSED; }));
   EXPECT_TRUE(shows(button_, PRESS_RGB));
   press(3, false);
-  settle();
+  round_trip();
   EXPECT_TRUE(g_commands.empty());
   EXPECT_EQ(g_context_menus, 1) << "the right release still asks the parent for its menu";
 }
@@ -395,7 +411,7 @@ TEST_F(ButtonTest, TransparentPixelsLetTheClickThroughToTheParent) {
     press(1, false);
     EXPECT_TRUE(pump_until([] { return !LEFTMOUSEDOWN; }));
   }
-  settle();
+  round_trip();
   EXPECT_TRUE(g_commands.empty());
 }
 
@@ -421,7 +437,7 @@ TEST_F(ButtonTest, WithoutItsNormalImageTheButtonIsARectangleThatNeverHoversButC
   EXPECT_EQ(mode(button_), HOVER_NORMAL) << "never hovers";
   click();
   EXPECT_TRUE(pump_until([] { return !g_commands.empty(); }));
-  settle();
+  round_trip();
   EXPECT_EQ(commands_with(BUTTON_ID + 1), 1u);
   EXPECT_EQ(g_commands.size(), 1u);
 }

@@ -19,7 +19,7 @@
 #include <tvxp/bitmap.h>
 
 #include "bitmap_internal.h"
-#include "gl_context_fixture.h"
+#include "toolkit_window.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -83,7 +83,7 @@ class Textures : public ::testing::Test {
  protected:
   void SetUp() override {
     TVX_REQUIRE_DISPLAY();
-    ASSERT_TRUE(tvx_test::ensure_gl_context());
+    ASSERT_TRUE(tvx_test::open_toolkit_window("texture tests", 64, 64));
     tvx_test::record_boxes(tvxp::IDOK);
     GL_MIN_FILTER = GL_LINEAR;
     GL_MAG_FILTER = GL_LINEAR;
