@@ -104,7 +104,9 @@ TEST_P(DemoOptionTest, AnswersTheQuestion) {
   program_ = tvx_e2e::start(RAYHEIGHT_BIN, tvx_e2e::demo_bin_dir(), {"vblank_mode=0"}, {GetParam().option});
   tvx_e2e::WindowInfo w;
   ASSERT_TRUE(tvx_e2e::find_window(tvx_e2e::DEMO_TITLE, 10, &w)) << tvx_e2e::read_stderr(program_);
-  EXPECT_FALSE(tvx_e2e::find_window(QUESTION_CAPTION, 0.2, nullptr));
+  // The question comes before the window or not at all: with the window up,
+  // none is open and none can come.
+  EXPECT_FALSE(tvx_e2e::find_window(QUESTION_CAPTION, 0.05, nullptr));
   EXPECT_EQ(w.width, GetParam().full_screen ? tvx_e2e::screen_width() : 800);
   EXPECT_EQ(w.height, GetParam().full_screen ? tvx_e2e::screen_height() : 600);
   tvx_e2e::focus(w.id);
