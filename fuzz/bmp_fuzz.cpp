@@ -1,6 +1,6 @@
 // The BMP reader on arbitrary bytes: no fault, a reason for every refusal, and
 // a success's pixel block as long as its sizes say with sizes that agree.
-#include <tvxp/bmp.h>
+#include "bmp_decode.h"
 
 #include <cstdlib>
 

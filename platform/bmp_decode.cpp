@@ -12,8 +12,9 @@
 #include <vector>
 
 #include <tvxp/file.h>
+#include <tvxp/little_endian.h>
 
-#include "cursor_decode.h"
+#include "bmp_decode.h"
 
 namespace tvxp {
 namespace {
@@ -27,12 +28,6 @@ constexpr size_t FILE_HEADER_SIZE = 14;
 // Files above this cannot be a valid image within the pixel limit; reading
 // them whole would only waste memory.
 constexpr long MAX_FILE_SIZE = 0x7FFFFFFFL;
-
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t u32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-int32_t i32(const uint8_t* p) { return static_cast<int32_t>(u32(p)); }
 
 bool refuse(DibImage* out, const char** why, const char* reason) {
   if (out) *out = DibImage{};
@@ -159,7 +154,7 @@ bool decode_rle(const uint8_t* src, size_t n, uint16_t bits, uint32_t w, uint32_
 bool decode_dib(const uint8_t* dib, size_t size, bool icon, uint64_t pixel_offset, DibImage* out,
                 size_t* pixel_end, const char** why) {
   if (size < 4) return refuse(out, why, "info header cut short");
-  const uint32_t header_size = u32(dib);
+  const uint32_t header_size = le32(dib);
   if (header_size != 12 && header_size != 40 && header_size != 108 && header_size != 124)
     return refuse(out, why, "unsupported info header size");
   if (size < header_size) return refuse(out, why, "info header cut short");
@@ -169,17 +164,17 @@ bool decode_dib(const uint8_t* dib, size_t size, bool icon, uint64_t pixel_offse
   uint16_t planes, bits;
   uint32_t compression = BI_RGB, colors_used = 0;
   if (core) {
-    width = u16(dib + 4);
-    height = u16(dib + 6);
-    planes = u16(dib + 8);
-    bits = u16(dib + 10);
+    width = le16(dib + 4);
+    height = le16(dib + 6);
+    planes = le16(dib + 8);
+    bits = le16(dib + 10);
   } else {
-    width = i32(dib + 4);
-    height = i32(dib + 8);
-    planes = u16(dib + 12);
-    bits = u16(dib + 14);
-    compression = u32(dib + 16);
-    colors_used = u32(dib + 32);
+    width = le32_signed(dib + 4);
+    height = le32_signed(dib + 8);
+    planes = le16(dib + 12);
+    bits = le16(dib + 14);
+    compression = le32(dib + 16);
+    colors_used = le32(dib + 32);
   }
   if (width <= 0) return refuse(out, why, "width not positive");
   if (height == 0) return refuse(out, why, "height zero");
@@ -220,10 +215,10 @@ bool decode_dib(const uint8_t* dib, size_t size, bool icon, uint64_t pixel_offse
   if (compression == BI_BITFIELDS) {
     if (header_size == 40) {
       if (size - pos < 12) return refuse(out, why, "bit masks cut short");
-      for (int i = 0; i < 3; ++i) masks[i] = u32(dib + pos + 4 * i);
+      for (int i = 0; i < 3; ++i) masks[i] = le32(dib + pos + 4 * i);
       pos += 12;
     } else {
-      for (int i = 0; i < 4; ++i) masks[i] = u32(dib + 40 + 4 * i);
+      for (int i = 0; i < 4; ++i) masks[i] = le32(dib + 40 + 4 * i);
     }
     if (!masks_valid(masks, bits)) return refuse(out, why, "bit masks zero or overlapping");
   } else if (bits == 16) {
@@ -301,7 +296,7 @@ bool decode_dib(const uint8_t* dib, size_t size, bool icon, uint64_t pixel_offse
 bool decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** why) {
   if (!data || size < FILE_HEADER_SIZE) return refuse(out, why, "file header cut short");
   if (data[0] != 'B' || data[1] != 'M') return refuse(out, why, "not a BMP file");
-  const uint32_t offset = u32(data + 10);
+  const uint32_t offset = le32(data + 10);
   if (offset < FILE_HEADER_SIZE) return refuse(out, why, "pixel offset inside the headers");
   return decode_dib(data + FILE_HEADER_SIZE, size - FILE_HEADER_SIZE, false, offset - FILE_HEADER_SIZE, out,
                     nullptr, why);

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <utility>
 
+#include <tvxp/little_endian.h>
+
+#include "bmp_decode.h"
+
 namespace tvxp {
 namespace {
 
@@ -18,11 +22,6 @@ constexpr size_t ENTRY_SIZE = 16;
 constexpr int MAX_SIDE = 256;
 constexpr int PREFERRED_SIDE = 32;
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t u32(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 bool refuse(CursorImage* out, const char** why, const char* reason) {
   if (out) *out = CursorImage{};
@@ -71,7 +70,7 @@ uint32_t stored_pixel(const DibImage& d, const uint8_t* row, int x, int* alpha) 
       return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
     }
     default: {
-      const uint32_t v = d.bits == 16 ? u16(row + 2 * x) : u32(row + 4 * x);
+      const uint32_t v = d.bits == 16 ? le16(row + 2 * x) : le32(row + 4 * x);
       if (d.masks[3]) {
         *alpha = static_cast<int>(channel(v, d.masks[3]));
       } else if (d.bits == 32 && ((d.masks[0] | d.masks[1] | d.masks[2]) & 0xFF000000u) == 0) {
@@ -129,10 +128,10 @@ void to_argb(const Entry& e, CursorImage* out) {
 
 bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, const char** why) {
   if (!data || size < DIR_SIZE) return refuse(out, why, "directory cut short");
-  const uint16_t type = u16(data + 2);
-  if (u16(data) != 0 || (type != TYPE_ICON && type != TYPE_CURSOR))
+  const uint16_t type = le16(data + 2);
+  if (le16(data) != 0 || (type != TYPE_ICON && type != TYPE_CURSOR))
     return refuse(out, why, "not a cursor or icon file");
-  const size_t count = u16(data + 4);
+  const size_t count = le16(data + 4);
   if (count == 0) return refuse(out, why, "no images");
   const size_t directory_end = DIR_SIZE + ENTRY_SIZE * count;
   if (directory_end > size) return refuse(out, why, "directory cut short");
@@ -143,7 +142,7 @@ bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, cons
   const char* reason = nullptr;
   for (size_t i = 0; i < count && !reason; ++i) {
     const uint8_t* entry = data + DIR_SIZE + ENTRY_SIZE * i;
-    const uint64_t bytes = u32(entry + 8), offset = u32(entry + 12);
+    const uint64_t bytes = le32(entry + 8), offset = le32(entry + 12);
     if (bytes == 0) {
       reason = "empty image entry";
     } else if (offset < directory_end) {
@@ -170,8 +169,8 @@ bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, cons
     }
     e.mask = data + offset + mask_offset;
     if (type == TYPE_CURSOR) {
-      e.hot_x = std::min<int>(u16(entry + 4), e.dib.width - 1);
-      e.hot_y = std::min<int>(u16(entry + 6), e.dib.height - 1);
+      e.hot_x = std::min<int>(le16(entry + 4), e.dib.width - 1);
+      e.hot_y = std::min<int>(le16(entry + 6), e.dib.height - 1);
     } else {
       e.hot_x = e.dib.width / 2;
       e.hot_y = e.dib.height / 2;

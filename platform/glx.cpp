@@ -15,6 +15,7 @@
 #endif
 
 #include "window_internal.h"
+#include "pixel_format.h"
 
 namespace tvxp {
 namespace internal {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "msgbox_x11.h"
+#include "text_codec.h"
 #include "x11_common.h"
 
 namespace tvxp {
@@ -14,8 +15,8 @@ MessageBoxHook message_box_hook = nullptr;
 int message_box(HWND owner, const char* text, const char* caption, UINT style) {
   (void)owner;
   if (message_box_hook) return message_box_hook(text ? text : "", caption ? caption : "", style);
-  std::string utf8_text = x11::cp1252_to_utf8(text);
-  std::string utf8_caption = x11::cp1252_to_utf8(caption);
+  std::string utf8_text = text::cp1252_to_utf8(text);
+  std::string utf8_caption = text::cp1252_to_utf8(caption);
   if (x11::display()) {
     int answer = x11::show_message_box(utf8_text, utf8_caption, style);
     if (answer != 0) return answer;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "x11_common.h"
+#include "text_codec.h"
 
 namespace tvxp::x11 {
 namespace {
@@ -76,61 +77,6 @@ struct Box {
   bool key_armed[256] = {};  // press seen by the box
   bool key_stale[256] = {};  // already down when the box appeared
 };
-
-// Latin-1 for the core font: the characters it has, '?' for the rest.
-std::string utf8_to_latin1(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    unsigned cp;
-    size_t n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      n = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      n = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      n = 4;
-    } else {
-      out += '?';
-      ++i;
-      continue;
-    }
-    bool ok = i + n <= s.size();
-    for (size_t k = 1; ok && k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    i += n;
-    if (cp <= 0xFF) {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    // The code page's typographic marks have plain equivalents.
-    switch (cp) {
-      case 0x2018: case 0x2019: case 0x201A: case 0x2039: case 0x203A: out += '\''; break;
-      case 0x201C: case 0x201D: case 0x201E: out += '"'; break;
-      case 0x2013: case 0x2014: out += '-'; break;
-      case 0x2026: out += "..."; break;
-      case 0x2022: out += '\xB7'; break;
-      case 0x20AC: out += "EUR"; break;
-      case 0x2122: out += "TM"; break;
-      default: out += '?'; break;
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> split_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -360,7 +306,7 @@ void set_title(Box& b, const std::string& caption) {
     XSetWMIconName(dpy, b.win, &prop);
     XFree(prop.value);
   } else {
-    std::string latin1 = utf8_to_latin1(caption);
+    std::string latin1 = text::utf8_to_latin1(caption);
     XStoreName(dpy, b.win, latin1.c_str());
   }
 }
@@ -636,7 +582,7 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
     destroy(b);
     return 0;
   }
-  b.lines = split_lines(b.fontset ? text : utf8_to_latin1(text));
+  b.lines = split_lines(b.fontset ? text : text::utf8_to_latin1(text));
   layout(b);
 
   trap_begin();

@@ -8,6 +8,7 @@
 
 #include "cursor_shapes.h"
 #include "window_internal.h"
+#include "window_extra.h"
 
 namespace tvxp {
 namespace internal {

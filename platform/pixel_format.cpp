@@ -23,7 +23,7 @@
 //   6. the earlier candidate.
 // Generic-format and generic-acceleration flags name no property a
 // configuration here has, so they change nothing.
-#include <tvxp/gl.h>
+#include "pixel_format.h"
 
 #include <cstdint>
 

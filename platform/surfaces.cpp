@@ -13,6 +13,7 @@
 #include "bitmap_internal.h"
 #include "gdi_internal.h"
 #include "window_internal.h"
+#include "window_extra.h"
 
 namespace tvxp {
 namespace internal {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "gdi_internal.h"
+#include "text_codec.h"
 #include "window_internal.h"
+#include "window_extra.h"
 
 namespace tvxp {
 namespace internal {
@@ -36,7 +38,7 @@ Atom utf8_string() { return x11::atom("UTF8_STRING"); }
 
 void set_title(WindowRecord& rec) {
   Display* dpy = x11::display();
-  std::string utf8 = x11::cp1252_to_utf8(rec.title.c_str());
+  std::string utf8 = text::cp1252_to_utf8(rec.title.c_str());
   XChangeProperty(dpy, rec.xwin, x11::atom("_NET_WM_NAME"), utf8_string(), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
   // Legacy WM_NAME is Latin-1; the code page's own 0x80..0x9F letters are lost there.

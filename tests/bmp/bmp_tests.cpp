@@ -1,6 +1,6 @@
 // The BMP reader against small files: one table of good files with the image
 // each must give, one of bad files with one fault each and the reason given.
-#include <tvxp/bmp.h>
+#include "bmp_decode.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,12 +2,6 @@
 // found by its title and answered with synthetic keys and clicks.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -24,8 +18,14 @@
 #include <tvxp/msgbox.h>
 #include <tvxp/types.h>
 
+#include "display.h"
 #include "test_support.h"
-#include "x11_common.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 

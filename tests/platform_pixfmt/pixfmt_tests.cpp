@@ -1,7 +1,7 @@
 // The framebuffer configuration closest to a pixel-format request.
 #include <gtest/gtest.h>
 
-#include <tvxp/gl.h>
+#include "pixel_format.h"
 
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include <tvxp/bmp.h>
 #include <tvxp/gdi.h>
 
+#include "bmp_decode.h"
 #include "image_writer.h"
 #include "test_support.h"
 #include "tga_memory.h"

@@ -12,6 +12,7 @@
 #include <tvxp/bitmap.h>
 #include <tvxp/file.h>
 #include <tvxp/gdi.h>
+#include <tvxp/little_endian.h>
 
 #ifndef GL_BGRA_EXT
 #define GL_BGRA_EXT 0x80E1
@@ -53,16 +54,6 @@ bool mipmap_filter(int32_t filter) {
 // missing texture, and a FIFO opened for reading would wait for a writer.
 bool file_exists(const char* name) { return tvxp::is_regular_file(name); }
 
-uint16_t le16(const void* p) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  return static_cast<uint16_t>(b[0] | b[1] << 8);
-}
-
-uint32_t le32(const void* p) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
-}
-
 }  // namespace
 
 int32_t GETBMPDEPTH(const char* BMPFILE) {
@@ -74,13 +65,13 @@ int32_t GETBMPDEPTH(const char* BMPFILE) {
   // A file too short for both headers (or one that cannot be read at all) is
   // taken as one of unknown depth: its slot gets a name without an image, as
   // any other file the loader cannot use, and nothing is reported.
-  if (std::fread(&FHEADER, sizeof FHEADER, 1, F) != 1 || le16(&FHEADER.bfType) != 0x4D42 ||
-      std::fread(&IHEADER, sizeof IHEADER, 1, F) != 1 || le32(&IHEADER.biSize) == 12) {
+  if (std::fread(&FHEADER, sizeof FHEADER, 1, F) != 1 || tvxp::le16(&FHEADER.bfType) != 0x4D42 ||
+      std::fread(&IHEADER, sizeof IHEADER, 1, F) != 1 || tvxp::le32(&IHEADER.biSize) == 12) {
     std::fclose(F);
     return 0;
   }
   std::fclose(F);
-  return le16(&IHEADER.biBitCount);
+  return tvxp::le16(&IHEADER.biBitCount);
 }
 
 void SWAPRGB(uint8_t* DATA, int32_t SIZE) {

@@ -35,10 +35,8 @@ struct DibImage {
   uint32_t masks[4];      // red, green, blue, alpha masks of 16- and 32-bit pixels
 };
 
-// Decodes a whole file held in memory. On failure returns false, leaves *out
-// empty, and points *why (when given) at a short English reason.
-bool decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** why);
-// Reads and decodes a file.
+// Reads and decodes a file. On failure returns false, leaves *out empty, and
+// points *why (when given) at a short English reason.
 bool read_bmp_file(const char* path, DibImage* out, const char** why);
 void free_dib(DibImage* image);
 

@@ -102,8 +102,6 @@ UINT get_dib_color_table(HDC dc, UINT start, UINT count, RGBQUAD* out);
 
 HPALETTE create_halftone_palette(HDC dc);
 HPALETTE create_palette(const LOGPALETTE* palette);
-// With `out` null: the number of entries. Else the number written.
-UINT get_palette_entries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* out);
 // The previous palette (the stock default palette at first), or 0.
 HPALETTE select_palette(HDC dc, HPALETTE palette, bool force_background);
 // The number of entries of the selected palette. On a true-colour display
@@ -116,12 +114,8 @@ UINT realize_palette(HDC dc);
 // `size` must hold; empty rectangles are skipped. delete_object releases a
 // region, except one that a window has taken over.
 HRGN ext_create_region(const void* transform, uint32_t size, const RGNDATA* data);
-HRGN create_rect_rgn(int left, int top, int right, int bottom);
 int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode);
 bool pt_in_region(HRGN rgn, int x, int y);
-// With `data` null: the size needed. Else writes the region's rectangles
-// (banded, y then x) and returns the size needed, or 0 when `size` is short.
-uint32_t get_region_data(HRGN rgn, uint32_t size, RGNDATA* data);
 // Gives a window its shape, for drawing and for input, in the coordinates of
 // its client area; the window owns the region from then on and releases the
 // one it had (0 takes the shape away). The X shape takes 16-bit

@@ -48,37 +48,12 @@ inline constexpr uint32_t PFD_GENERIC_FORMAT = 0x00000040;
 inline constexpr uint32_t PFD_GENERIC_ACCELERATED = 0x00001000;
 inline constexpr uint8_t PFD_TYPE_RGBA = 0;
 
-// What the layer knows of one available framebuffer configuration.
-struct PixelFormatInfo {
-  bool rgba;
-  bool window;
-  bool double_buffer;
-  bool stereo;
-  int red, green, blue, alpha;
-  int depth, stencil;
-  int accum_red, accum_green, accum_blue, accum_alpha;
-  int aux_buffers;
-  int samples;
-  int visual_depth;  // depth of the X visual behind it (0 for none)
-};
-
-// Index (0-based) of the format closest to the request among `count`
-// candidates, or -1 when none can serve: only RGBA, window drawing and (when
-// asked for) double buffering are hard requirements, and no visual deeper than
-// `screen_depth` is taken. A colour depth of 32 asks for 8 bits each of red,
-// green and blue.
-int rank_pixel_formats(const PIXELFORMATDESCRIPTOR& want, const PixelFormatInfo* formats, size_t count,
-                       int screen_depth);
-
 HDC get_dc(HWND wnd);
 int release_dc(HWND wnd, HDC dc);
-HWND window_from_dc(HDC dc);
 
 // 1-based format number, 0 when nothing fits.
 int choose_pixel_format(HDC dc, const PIXELFORMATDESCRIPTOR* want);
 bool set_pixel_format(HDC dc, int format, const PIXELFORMATDESCRIPTOR* want);
-bool describe_pixel_format(HDC dc, int format, PixelFormatInfo* out);
-int get_pixel_format(HDC dc);
 
 HGLRC gl_create_context(HDC dc);
 bool gl_make_current(HDC dc, HGLRC rc);

@@ -37,7 +37,6 @@ uint16_t register_class_ex(const WNDCLASSEX& cls);
 // Copies the registered class of that name into *out; false when there is none.
 bool get_class_info(const char* name, WNDCLASS* out);
 bool get_class_info_ex(const char* name, WNDCLASSEX* out);
-bool unregister_class(const char* name);
 
 // Creates a window of a registered class. A child (WS_CHILD) is placed in its
 // parent's client coordinates; a top-level window at screen coordinates, with
@@ -50,16 +49,12 @@ bool is_window(HWND wnd);
 bool show_window(HWND wnd, int show_command);
 bool update_window(HWND wnd);
 bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint);
-bool set_window_text(HWND wnd, const char* text);
 // Outer rectangle (frame included) in screen coordinates.
 bool get_window_rect(HWND wnd, RECT* out);
-// Client rectangle: origin 0, 0 and the client size.
-bool get_client_rect(HWND wnd, RECT* out);
 bool client_to_screen(HWND wnd, POINT* pt);
 HWND get_parent(HWND wnd);
 int get_dlg_ctrl_id(HWND wnd);
 HWND get_foreground_window();
-uint32_t get_window_style(HWND wnd);
 
 // Named per-window values.
 bool set_prop(HWND wnd, const char* name, uintptr_t value);

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <tvxp/bmp.h>
-
 namespace tvxp {
 
 struct CursorImage {
@@ -29,15 +27,5 @@ struct CursorImage {
 bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, const char** why);
 // Reads and decodes a file.
 bool read_cursor_file(const char* path, CursorImage* out, const char** why);
-
-// The image of one directory entry: an info header whose height counts the
-// colour image and the 1-bit mask stored above it, the colour table, the
-// colour pixels (bottom-up), then the mask. On success *out holds the colour
-// image at half the stored height and *mask_offset the offset of the mask
-// from `data`. Part of the BMP reader.
-bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* mask_offset, const char** why);
-// Reads a whole regular file (at most 2 GiB); a directory, FIFO or device is
-// refused as a file that cannot be opened. Part of the BMP reader.
-bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why);
 
 }  // namespace tvxp

@@ -8,6 +8,18 @@
 #include <tvxp/bmp.h>
 #include <tvxp/gdi.h>
 
+namespace tvxp {
+
+// Calls the toolkit does without: what the tests read objects back with.
+// With `out` null: the number of entries. Else the number written.
+UINT get_palette_entries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* out);
+HRGN create_rect_rgn(int left, int top, int right, int bottom);
+// With `data` null: the size needed. Else writes the region's rectangles
+// (banded, y then x) and returns the size needed, or 0 when `size` is short.
+uint32_t get_region_data(HRGN rgn, uint32_t size, RGNDATA* data);
+
+}  // namespace tvxp
+
 namespace tvxp::internal {
 
 // Memory surfaces take their handles from the top half of the device-context
