@@ -1,5 +1,5 @@
-# Installs the toolkit, collision and platform libraries with their public
-# headers, a CMake package (find_package(Tarvex)) and a pkg-config file.
+# Installs the toolkit, collision, platform and base libraries with their
+# public headers, a CMake package (find_package(Tarvex)) and a pkg-config file.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -7,13 +7,19 @@ set_target_properties(tvx_platform PROPERTIES EXPORT_NAME platform)
 set_target_properties(tvx_collision PROPERTIES EXPORT_NAME collision)
 set_target_properties(tarvex_types PROPERTIES EXPORT_NAME types)
 set_target_properties(tarvex PROPERTIES EXPORT_NAME toolkit)
+set_target_properties(tvx_base PROPERTIES EXPORT_NAME base)
 
-install(TARGETS tvx_platform tvx_collision tarvex_types tarvex
+# Position-independent, so that a consumer may link the static libraries
+# into a shared object of its own.
+set(TARVEX_INSTALLED_LIBRARIES tvx_base tvx_platform tvx_collision tarvex)
+set_target_properties(${TARVEX_INSTALLED_LIBRARIES} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+install(TARGETS ${TARVEX_INSTALLED_LIBRARIES} tarvex_types
   EXPORT TarvexTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(DIRECTORY platform/include/ collision/include/ toolkit/include/
+install(DIRECTORY base/include/ platform/include/ collision/include/ toolkit/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 
 set(TARVEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvex)

@@ -9,7 +9,7 @@
 
 #include <GL/gl.h>
 
-#include <tvx_collision/collision.h>
+#include <tvx_base/vector.h>
 
 namespace Tarvex {
 
