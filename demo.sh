@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 source scripts/common.sh
 
 ensure_packages $RUNTIME_PACKAGES
-build_project build -DRAYHEIGHT_TESTS=OFF -DRAYHEIGHT_BENCH=OFF
+build_preset plain -DRAYHEIGHT_TESTS=OFF -DRAYHEIGHT_BENCH=OFF
 cd build/bin
 exec ./rayheight "$@"

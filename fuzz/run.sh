@@ -12,13 +12,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_EACH=${FUZZ_SECONDS:-20}
+# A finding's report with its stack.
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 BUILD=${FUZZ_BUILD:-build-fuzz}
 mkdir -p "$BUILD/artifacts"
 
 echo "building the fuzz targets in $BUILD"
-if ! cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="${FUZZ_CC:-clang-14}" \
-    -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" -DRAYHEIGHT_FUZZ=ON -DRAYHEIGHT_TESTS=OFF \
-    -DRAYHEIGHT_BENCH=OFF >"$BUILD/configure.log" 2>&1; then
+# The fuzz preset, in the chosen directory and with the chosen compilers.
+if ! cmake --preset fuzz -B "$BUILD" -DCMAKE_C_COMPILER="${FUZZ_CC:-clang-14}" \
+    -DCMAKE_CXX_COMPILER="${FUZZ_CXX:-clang++-14}" >"$BUILD/configure.log" 2>&1; then
   cat "$BUILD/configure.log"
   exit 1
 fi

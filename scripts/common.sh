@@ -1,5 +1,5 @@
-# Shared by demo.sh and test.sh: the Debian packages the project needs, and
-# the build.
+# Shared by demo.sh and test.sh: the Debian packages the project needs, the
+# build, and an X server for the tests.
 
 # Packages needed to build and run the demo.
 RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 \
@@ -31,28 +31,25 @@ ensure_packages() {
   fi
 }
 
-build_project() {
-  local dir=$1
+# Configures and builds one of the flavours in CMakePresets.json; further
+# arguments go to the configure step.
+build_preset() {
+  local preset=$1
   shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; stopped when the script ends.
-start_xvfb() {
-  local n=99
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb-$n.log 2>&1 &
-  XVFB_PID=$!
-  trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
-  local i
-  for i in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.05
-  done
-  if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-    echo "Xvfb could not be started (see /tmp/xvfb-$n.log)" >&2
-    exit 1
+# Runs a command under a private X server when there is no display: xvfb-run
+# -a takes a free display number with an authority file of its own and stops
+# the server when the command ends. Its default screen (640x480, 8 bits) is
+# not the one the tests measure, hence -s. The server's output goes to
+# XVFB_LOG; a server that cannot start fails the command.
+XVFB_LOG=${XVFB_LOG:-${TMPDIR:-/tmp}/rayheight-xvfb.log}
+with_display() {
+  if [ -n "${DISPLAY:-}" ]; then
+    "$@"
+  else
+    xvfb-run -a -e "$XVFB_LOG" -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
   fi
-  export DISPLAY=":$n"
 }
