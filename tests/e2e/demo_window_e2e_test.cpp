@@ -43,12 +43,17 @@ TEST_F(DemoWindowTest, NoGivesTheTitledWindowAndEscapeEndsWithStatusZero) {
   EXPECT_EQ(w.height, 600);
   EXPECT_EQ(w.x, 0);
   EXPECT_EQ(w.y, 0);
-  tvx_e2e::sleep_ms(300);
+  // The frame is cleared to black around the level, once the first one is
+  // presented (a sanitized build on a loaded machine takes its time).
+  bool black = false;
+  for (int i = 0; i < 200 && !black; ++i) {
+    black = tvx_e2e::pixel(w.id, 5, 5) == 0u && tvx_e2e::pixel(w.id, 794, 5) == 0u;
+    if (!black) tvx_e2e::sleep_ms(50);
+  }
+  EXPECT_TRUE(black) << "corner pixels " << std::hex << tvx_e2e::pixel(w.id, 5, 5) << " and "
+                     << tvx_e2e::pixel(w.id, 794, 5);
   EXPECT_TRUE(tvx_e2e::running(program_));
   ASSERT_TRUE(tvx_e2e::find_window(tvx_e2e::DEMO_TITLE, 1, &w));
-  // The frame is cleared to black around the level.
-  EXPECT_EQ(tvx_e2e::pixel(w.id, 5, 5), 0u);
-  EXPECT_EQ(tvx_e2e::pixel(w.id, 794, 5), 0u);
   tvx_e2e::tap("Escape");
   EXPECT_EQ(tvx_e2e::wait_exit(program_, 10), 0) << tvx_e2e::read_stderr(program_);
 }
