@@ -11,9 +11,12 @@
 #include <tvxp/little_endian.h>
 
 #include "bmp_decode.h"
+#include "pixel_channels.h"
 
 namespace tvxp {
 namespace {
+
+using internal::channel_to_8;
 
 constexpr uint16_t TYPE_ICON = 1;
 constexpr uint16_t TYPE_CURSOR = 2;
@@ -27,16 +30,6 @@ bool refuse(CursorImage* out, const char** why, const char* reason) {
   if (out) *out = CursorImage{};
   if (why) *why = reason;
   return false;
-}
-
-// A masked channel scaled to 0..255. Masks need not be contiguous: the value
-// is taken relative to the mask's largest value after the shift.
-uint32_t channel(uint32_t pixel, uint32_t mask) {
-  if (!mask) return 0;
-  const int shift = __builtin_ctz(mask);
-  const uint64_t top = mask >> shift;
-  const uint64_t value = (pixel & mask) >> shift;
-  return static_cast<uint32_t>((value * 255 + top / 2) / top);
 }
 
 struct Entry {
@@ -72,11 +65,11 @@ uint32_t stored_pixel(const DibImage& d, const uint8_t* row, int x, int* alpha) 
     default: {
       const uint32_t v = d.bits == 16 ? le16(row + 2 * x) : le32(row + 4 * x);
       if (d.masks[3]) {
-        *alpha = static_cast<int>(channel(v, d.masks[3]));
+        *alpha = static_cast<int>(channel_to_8(v, d.masks[3]));
       } else if (d.bits == 32 && ((d.masks[0] | d.masks[1] | d.masks[2]) & 0xFF000000u) == 0) {
         *alpha = static_cast<int>(v >> 24);
       }
-      return channel(v, d.masks[0]) << 16 | channel(v, d.masks[1]) << 8 | channel(v, d.masks[2]);
+      return channel_to_8(v, d.masks[0]) << 16 | channel_to_8(v, d.masks[1]) << 8 | channel_to_8(v, d.masks[2]);
     }
   }
 }

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "x11_common.h"
 #include "text_codec.h"
+#include "wm.h"
+#include "x11_common.h"
 
 namespace tvxp::x11 {
 namespace {
@@ -31,20 +32,20 @@ const int BUTTON_GAP = 10;
 const int MIN_WIDTH = 220;
 
 // Colours, 0xRRGGBB.
-const unsigned long C_CONTENT = 0xFFFFFF;
-const unsigned long C_STRIP = 0xF0F0F0;
-const unsigned long C_STRIP_LINE = 0xDFDFDF;
-const unsigned long C_TEXT = 0x000000;
-const unsigned long C_FACE = 0xE1E1E1;
-const unsigned long C_FACE_DOWN = 0xCCE4F7;
-const unsigned long C_EDGE = 0xADADAD;
-const unsigned long C_DEFAULT_EDGE = 0x0078D7;
-const unsigned long C_QUESTION = 0x1F5FBF;
-const unsigned long C_ERROR = 0xD32F2F;
-const unsigned long C_WARNING = 0xF2C12E;
-const unsigned long C_WARNING_EDGE = 0x8A6D00;
-const unsigned long C_INFO = 0x1F5FBF;
-const unsigned long C_WHITE = 0xFFFFFF;
+const uint32_t C_CONTENT = 0xFFFFFF;
+const uint32_t C_STRIP = 0xF0F0F0;
+const uint32_t C_STRIP_LINE = 0xDFDFDF;
+const uint32_t C_TEXT = 0x000000;
+const uint32_t C_FACE = 0xE1E1E1;
+const uint32_t C_FACE_DOWN = 0xCCE4F7;
+const uint32_t C_EDGE = 0xADADAD;
+const uint32_t C_DEFAULT_EDGE = 0x0078D7;
+const uint32_t C_QUESTION = 0x1F5FBF;
+const uint32_t C_ERROR = 0xD32F2F;
+const uint32_t C_WARNING = 0xF2C12E;
+const uint32_t C_WARNING_EDGE = 0x8A6D00;
+const uint32_t C_INFO = 0x1F5FBF;
+const uint32_t C_WHITE = 0xFFFFFF;
 
 struct Button {
   const char* label;
@@ -111,19 +112,11 @@ void draw_text(const Box& b, int x, int baseline, const std::string& s) {
     XDrawString(b.dpy, b.win, b.gc, x, baseline, s.data(), static_cast<int>(s.size()));
 }
 
-unsigned long colour(Box& b, unsigned long rgb) {
-  XColor c;
-  c.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 0x101);
-  c.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 0x101);
-  c.blue = static_cast<unsigned short>((rgb & 0xFF) * 0x101);
-  c.flags = DoRed | DoGreen | DoBlue;
-  if (XAllocColor(b.dpy, b.cmap, &c)) {
-    b.allocated.push_back(c.pixel);
-    return c.pixel;
-  }
-  // A full colour map: black or white, whichever is nearer.
-  int grey = static_cast<int>(((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
-  return grey > 3 * 128 ? WhitePixel(b.dpy, screen()) : BlackPixel(b.dpy, screen());
+unsigned long colour(Box& b, uint32_t rgb) {
+  bool allocated = false;
+  unsigned long pixel = wm::rgb_pixel(b.dpy, DefaultVisual(b.dpy, screen()), b.cmap, rgb, &allocated);
+  if (allocated) b.allocated.push_back(pixel);
+  return pixel;
 }
 
 struct Palette {
@@ -291,26 +284,6 @@ bool load_fonts(Box& b) {
   return true;
 }
 
-void set_title(Box& b, const std::string& caption) {
-  Display* dpy = b.dpy;
-  XChangeProperty(dpy, b.win, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
-  XChangeProperty(dpy, b.win, atom("_NET_WM_ICON_NAME"), atom("UTF8_STRING"), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
-  // The older property for window managers that read only it: Latin-1 where
-  // that can hold the text, compound text otherwise.
-  XTextProperty prop;
-  char* list[1] = {const_cast<char*>(caption.c_str())};
-  if (Xutf8TextListToTextProperty(dpy, list, 1, XStdICCTextStyle, &prop) >= Success) {
-    XSetWMName(dpy, b.win, &prop);
-    XSetWMIconName(dpy, b.win, &prop);
-    XFree(prop.value);
-  } else {
-    std::string latin1 = text::utf8_to_latin1(caption);
-    XStoreName(dpy, b.win, latin1.c_str());
-  }
-}
-
 bool create_window(Box& b, const std::string& caption, const Palette& p) {
   Display* dpy = b.dpy;
   int scr = screen();
@@ -326,37 +299,19 @@ bool create_window(Box& b, const std::string& caption, const Palette& p) {
                         CWBackPixel | CWBorderPixel | CWEventMask, &attr);
   if (!b.win) return false;
 
-  set_title(b, caption);
+  wm::set_title(dpy, b.win, caption);
+  wm::set_class_hint(dpy, b.win, "message_box", "MessageBox");
 
-  XClassHint cls;
-  cls.res_name = const_cast<char*>("message_box");
-  cls.res_class = const_cast<char*>("MessageBox");
-  XSetClassHint(dpy, b.win, &cls);
+  wm::set_dialog_type(dpy, b.win);
 
-  Atom dialog = atom("_NET_WM_WINDOW_TYPE_DIALOG");
-  XChangeProperty(dpy, b.win, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&dialog), 1);
-
-  XSizeHints* size = XAllocSizeHints();
-  if (size) {
-    size->flags = PPosition | PMinSize | PMaxSize;
-    size->x = std::max(x, 0);
-    size->y = std::max(y, 0);
-    size->min_width = size->max_width = b.width;
-    size->min_height = size->max_height = b.height;
-    XSetWMNormalHints(dpy, b.win, size);
-    XFree(size);
-  }
-  XWMHints* wm = XAllocWMHints();
-  if (wm) {
-    wm->flags = InputHint | StateHint;
-    wm->input = True;
-    wm->initial_state = NormalState;
-    XSetWMHints(dpy, b.win, wm);
-    XFree(wm);
-  }
-  Atom del = atom("WM_DELETE_WINDOW");
-  XSetWMProtocols(dpy, b.win, &del, 1);
+  wm::Placement placement;
+  placement.x = std::max(x, 0);
+  placement.y = std::max(y, 0);
+  placement.fixed_size = true;
+  placement.width = b.width;
+  placement.height = b.height;
+  wm::set_size_and_input_hints(dpy, b.win, placement);
+  wm::accept_close_requests(dpy, b.win);
 
   b.gc = XCreateGC(dpy, b.win, 0, nullptr);
   if (!b.gc) return false;
@@ -447,8 +402,6 @@ void mark_held_keys(Box& b) {
 
 int run(Box& b, const Palette& p) {
   Display* dpy = b.dpy;
-  Atom protocols = atom("WM_PROTOCOLS");
-  Atom del = atom("WM_DELETE_WINDOW");
   for (;;) {
     XEvent ev;
     XIfEvent(dpy, &ev, for_box, reinterpret_cast<XPointer>(&b.win));
@@ -500,10 +453,7 @@ int run(Box& b, const Palette& p) {
         }
         break;
       case ClientMessage:
-        if (ev.xclient.message_type == protocols && ev.xclient.format == 32 &&
-            static_cast<Atom>(ev.xclient.data.l[0]) == del) {
-          if (!b.yes_no) return answer_for(b, "OK");
-        }
+        if (wm::is_close_request(ev) && !b.yes_no) return answer_for(b, "OK");
         break;
       default:
         break;

@@ -10,6 +10,7 @@
 
 #include "keymap.h"
 #include "window_internal.h"
+#include "wm.h"
 
 namespace tvxp {
 namespace internal {
@@ -174,9 +175,7 @@ void translate_x_event(Display* dpy, XEvent& ev) {
       if (!rec->parent) rec->mapped = false;
       break;
     case ClientMessage:
-      if (static_cast<Atom>(ev.xclient.data.l[0]) == x11::atom("WM_DELETE_WINDOW") &&
-          ev.xclient.message_type == x11::atom("WM_PROTOCOLS"))
-        push(wnd, WM_SYSCOMMAND, SC_CLOSE, 0, 0, 0, 0);
+      if (wm::is_close_request(ev)) push(wnd, WM_SYSCOMMAND, SC_CLOSE, 0, 0, 0, 0);
       break;
     case KeyPress:
     case KeyRelease: {

@@ -12,6 +12,7 @@
 
 #include "bitmap_internal.h"
 #include "gdi_internal.h"
+#include "pixel_channels.h"
 #include "window_internal.h"
 #include "window_extra.h"
 
@@ -42,22 +43,10 @@ SurfaceRecord* surface(HDC h) {
   return rec->alive ? rec : nullptr;
 }
 
-// A channel of `bits` bits, scaled to 8.
-uint32_t scale_to_8(uint32_t value, uint32_t mask) {
-  if (!mask) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1u)) ++shift;
-  const uint32_t max = mask >> shift;
-  const uint32_t v = (value & mask) >> shift;
-  return (v * 255u + max / 2) / max;
-}
-
-uint32_t place_from_8(uint32_t value8, uint32_t mask) {
-  if (!mask) return 0;
-  int shift = 0;
-  while (!((mask >> shift) & 1u)) ++shift;
-  const uint32_t max = mask >> shift;
-  return (((value8 * max + 127u) / 255u) << shift) & mask;
+// A pixel under the image's red, green and blue masks, from 0x00RRGGBB.
+uint32_t masked_pixel(const DibImage& im, uint32_t r, uint32_t g, uint32_t b) {
+  return static_cast<uint32_t>(channel_from_8(r, im.masks[0]) | channel_from_8(g, im.masks[1]) |
+                               channel_from_8(b, im.masks[2]));
 }
 
 // Row `y` counted from the top of the picture, whatever the row order.
@@ -85,7 +74,7 @@ uint32_t read_pixel(const DibImage& im, const uint8_t* row, int x) {
       return table_colour(im, row[x]);
     case 16: {
       const uint32_t v = uint32_t{row[2 * x]} | uint32_t{row[2 * x + 1]} << 8;
-      return scale_to_8(v, im.masks[0]) << 16 | scale_to_8(v, im.masks[1]) << 8 | scale_to_8(v, im.masks[2]);
+      return channel_to_8(v, im.masks[0]) << 16 | channel_to_8(v, im.masks[1]) << 8 | channel_to_8(v, im.masks[2]);
     }
     case 24: {
       const uint8_t* p = row + 3 * x;
@@ -94,7 +83,7 @@ uint32_t read_pixel(const DibImage& im, const uint8_t* row, int x) {
     case 32: {
       uint32_t v;
       std::memcpy(&v, row + 4 * x, 4);
-      return scale_to_8(v, im.masks[0]) << 16 | scale_to_8(v, im.masks[1]) << 8 | scale_to_8(v, im.masks[2]);
+      return channel_to_8(v, im.masks[0]) << 16 | channel_to_8(v, im.masks[1]) << 8 | channel_to_8(v, im.masks[2]);
     }
     default:
       return 0;
@@ -139,7 +128,7 @@ void write_pixel(DibImage& im, uint8_t* row, int x, uint32_t rgb) {
       row[x] = static_cast<uint8_t>(nearest_index(im, rgb));
       break;
     case 16: {
-      const uint32_t v = place_from_8(r, im.masks[0]) | place_from_8(g, im.masks[1]) | place_from_8(b, im.masks[2]);
+      const uint32_t v = masked_pixel(im, r, g, b);
       row[2 * x] = static_cast<uint8_t>(v);
       row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
       break;
@@ -150,7 +139,7 @@ void write_pixel(DibImage& im, uint8_t* row, int x, uint32_t rgb) {
       row[3 * x + 2] = static_cast<uint8_t>(r);
       break;
     case 32: {
-      const uint32_t v = place_from_8(r, im.masks[0]) | place_from_8(g, im.masks[1]) | place_from_8(b, im.masks[2]);
+      const uint32_t v = masked_pixel(im, r, g, b);
       std::memcpy(row + 4 * x, &v, 4);
       break;
     }

@@ -84,6 +84,9 @@ HDC new_window_dc(HWND wnd);
 void forget_window_messages(HWND wnd);
 void note_capture_lost(HWND wnd);
 
+// Puts the window's title (rec.title) on its X window.
+void apply_title(const WindowRecord& rec);
+
 // Pixel value of an 0x00RRGGBB colour on a window's colormap.
 unsigned long pixel_for(const WindowRecord& rec, uint32_t rgb);
 
