@@ -138,6 +138,10 @@ long refresh_period_ns(Display* dpy) {
 
 void decide_pacing(Display* dpy, Window xwin) {
   g_pacing.decided = true;
+  // NOTE: Mesa takes vblank_mode=0 as "never wait for the vertical blank" and
+  // then ignores any swap interval; the layer's own pacing, for drivers
+  // without swap control, honours the same variable, so that one setting
+  // unpaces timing runs and tests on every driver.
   const char* vblank = std::getenv("vblank_mode");
   if (vblank && std::strcmp(vblank, "0") == 0) return;
   x11::trap_begin();
@@ -184,42 +188,51 @@ void pace() {
 
 }  // namespace
 
+namespace {
+
+// The client's request for its windows, and the visual it ranks first.
+struct DefaultFormat {
+  bool requested = false;
+  PIXELFORMATDESCRIPTOR want{};
+  bool decided = false;
+  Visual* visual = nullptr;
+  int depth = 0;
+};
+DefaultFormat g_default;
+
+}  // namespace
+
 bool default_gl_visual(Visual** visual, int* depth) {
-  static bool decided = false;
-  static Visual* v = nullptr;
-  static int d = 0;
-  if (!decided) {
-    decided = true;
-    // What the toolkit asks for: double-buffered RGBA with 32 for every
-    // count. Windows made with this visual need no re-creation when their
-    // pixel format is set.
-    PIXELFORMATDESCRIPTOR want;
-    std::memset(&want, 0, sizeof want);
-    want.nSize = sizeof want;
-    want.nVersion = 1;
-    want.dwFlags = 0x1067;
-    want.cColorBits = want.cAlphaBits = want.cAccumBits = 32;
-    want.cDepthBits = want.cStencilBits = want.cAuxBuffers = 32;
-    int format = choose(want);
+  if (!g_default.requested) return false;
+  if (!g_default.decided) {
+    g_default.decided = true;
+    int format = choose(g_default.want);
     Display* dpy = x11::display();
     if (format && dpy) {
       XVisualInfo* vi = glXGetVisualFromFBConfig(dpy, formats().configs[format - 1]);
       if (vi) {
-        v = vi->visual;
-        d = vi->depth;
+        g_default.visual = vi->visual;
+        g_default.depth = vi->depth;
         XFree(vi);
       }
     }
   }
-  if (!v) return false;
-  *visual = v;
-  *depth = d;
+  if (!g_default.visual) return false;
+  *visual = g_default.visual;
+  *depth = g_default.depth;
   return true;
 }
 
 }  // namespace internal
 
 using namespace internal;
+
+void set_default_pixel_format(const PIXELFORMATDESCRIPTOR* want) {
+  g_default = DefaultFormat{};
+  if (!want) return;
+  g_default.requested = true;
+  g_default.want = *want;
+}
 
 int choose_pixel_format(HDC h, const PIXELFORMATDESCRIPTOR* want) {
   if (!dc(h) || !want) return 0;

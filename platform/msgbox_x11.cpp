@@ -323,8 +323,9 @@ Bool for_box(Display*, XEvent* ev, XPointer arg) {
   return ev->xany.window == *reinterpret_cast<Window*>(arg) ? True : False;
 }
 
-// Without detectable auto-repeat a held key sends release/press pairs with one
-// time stamp; the predicate only looks (it never takes the event).
+// NOTE: where the server's XKB lacks detectable auto-repeat, a held key sends
+// release/press pairs with one time stamp; the predicate only looks (it never
+// takes the event).
 struct RepeatProbe {
   Window win;
   unsigned keycode;
@@ -411,7 +412,8 @@ int run(Box& b, const Palette& p) {
         break;
       case MapNotify:
         mark_held_keys(b);
-        // Without a window manager the focus would follow the pointer.
+        // NOTE: without a window manager the server leaves the focus where it
+        // was (often following the pointer), so the box takes it itself.
         trap_begin();
         XSetInputFocus(dpy, b.win, RevertToPointerRoot, CurrentTime);
         trap_end();
@@ -515,12 +517,12 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
   Box b;
   b.dpy = dpy;
   b.cmap = DefaultColormap(dpy, screen());
-  b.yes_no = (style & 0x0F) == MB_YESNO;
+  b.yes_no = (style & MB_TYPEMASK) == MB_YESNO;
   if (b.yes_no)
     b.buttons = {{"Yes", IDYES, 0, 0, 0, 0}, {"No", IDNO, 0, 0, 0, 0}};
   else
     b.buttons = {{"OK", IDOK, 0, 0, 0, 0}};
-  b.icon = style & 0xF0;
+  b.icon = style & MB_ICONMASK;
   if (b.icon != MB_ICONQUESTION && b.icon != MB_ICONERROR && b.icon != MB_ICONWARNING &&
       b.icon != MB_ICONINFORMATION)
     b.icon = 0;

@@ -73,8 +73,9 @@ void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
   KeySym k1 = XLookupKeysym(&ev, 1);
   uint32_t vk = x11::vk_from_keysyms(k0, k1, num_lock_on(dpy, ev.state));
   if (vk == 0) return;
-  // Without detectable auto-repeat a held key gives release/press pairs with
-  // one time stamp: the release is dropped so that the key stays held.
+  // NOTE: where the server's XKB lacks detectable auto-repeat, a held key
+  // gives release/press pairs with one time stamp: the release is dropped so
+  // that the key stays held.
   if (!press && !g_detectable_repeat && XEventsQueued(dpy, QueuedAfterReading)) {
     XEvent next;
     XPeekEvent(dpy, &next);

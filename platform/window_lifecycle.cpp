@@ -244,8 +244,9 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   }
   if (!child) {
     // A window without a caption that covers the screen is a full-screen
-    // window: the window manager's full-screen state where there is one, an
-    // override-redirect window at the origin where there is none.
+    // window: the window manager's full-screen state where there is one.
+    // NOTE: with no window manager nobody acts on _NET_WM_STATE, so the window
+    // is an override-redirect one at the origin instead.
     int sw = DisplayWidth(dpy, x11::screen()), sh = DisplayHeight(dpy, x11::screen());
     if ((style & WS_CAPTION) != WS_CAPTION && rec.width >= sw && rec.height >= sh && rec.x <= 0 && rec.y <= 0) {
       rec.fullscreen = true;

@@ -84,7 +84,9 @@ bool window_manager_present() {
     Window wm = *reinterpret_cast<Window*>(data);
     XFree(data);
     data = nullptr;
-    // The check window must name itself too, or it is a stale leftover.
+    // NOTE: a window manager that died leaves its check property on the root
+    // window; the check window must name itself too, or it is such a
+    // leftover.
     if (XGetWindowProperty(dpy, wm, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
             Success &&
         data && count == 1 && *reinterpret_cast<Window*>(data) == wm)

@@ -3,6 +3,8 @@
 
 #include "pixel_format.h"
 
+#include <tarvex/window.h>
+
 #include <vector>
 
 namespace {
@@ -10,22 +12,22 @@ namespace {
 using tvxp::PixelFormatInfo;
 using tvxp::PIXELFORMATDESCRIPTOR;
 
-// What the toolkit asks for: double-buffered RGBA for a window, stereo, and 32
-// for every bit count.
-PIXELFORMATDESCRIPTOR toolkit_request() {
-  PIXELFORMATDESCRIPTOR p{};
-  p.nSize = 40;
-  p.nVersion = 1;
-  p.dwFlags = 0x1067;
-  p.iPixelType = tvxp::PFD_TYPE_RGBA;
-  p.cColorBits = 32;
-  p.cAlphaBits = 32;
-  p.cAccumBits = 32;
-  p.cDepthBits = 32;
-  p.cStencilBits = 32;
-  p.cAuxBuffers = 32;
-  p.iLayerType = 1;
-  return p;
+// What the toolkit asks for with the 32 bits its programs pass.
+PIXELFORMATDESCRIPTOR toolkit_request() { return Tarvex::PIXELFORMATREQUEST(32); }
+
+// Double-buffered RGBA for a window, stereo, and 32 for every bit count.
+TEST(PixelFormat, ToolkitRequest) {
+  const PIXELFORMATDESCRIPTOR p = toolkit_request();
+  EXPECT_EQ(p.nSize, 40);
+  EXPECT_EQ(p.nVersion, 1);
+  EXPECT_EQ(p.dwFlags, 0x1067u);
+  EXPECT_EQ(p.iPixelType, 0);
+  for (uint8_t bits : {p.cColorBits, p.cAlphaBits, p.cAccumBits, p.cDepthBits, p.cStencilBits, p.cAuxBuffers})
+    EXPECT_EQ(bits, 32);
+  EXPECT_EQ(p.cRedBits + p.cGreenBits + p.cBlueBits + p.cAccumRedBits + p.cAccumGreenBits + p.cAccumBlueBits +
+                p.cAccumAlphaBits,
+            0);
+  EXPECT_EQ(p.iLayerType, 1);
 }
 
 PIXELFORMATDESCRIPTOR plain_request(uint32_t flags, int colour, int depth) {

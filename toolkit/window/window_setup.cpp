@@ -50,9 +50,18 @@ const int IDI_APPLICATION = 32512;
 const int IDC_ARROW = 32512;
 const int COLOR_BTNFACE = 15;
 const int NULL_BRUSH = 5;
-const uint32_t STYLE_WINDOWED = 0x96CA0000u;
-const uint32_t STYLE_FULLSCREEN = 0x96880000u;
-const uint32_t STATUS_STYLE = 0x50000000u;
+const uint32_t STYLE_WINDOWED = tvxp::WS_POPUP | tvxp::WS_VISIBLE | tvxp::WS_CLIPSIBLINGS | tvxp::WS_CLIPCHILDREN |
+                                tvxp::WS_CAPTION | tvxp::WS_SYSMENU | tvxp::WS_MINIMIZEBOX;
+const uint32_t STYLE_FULLSCREEN = tvxp::WS_POPUP | tvxp::WS_VISIBLE | tvxp::WS_CLIPSIBLINGS |
+                                  tvxp::WS_CLIPCHILDREN | tvxp::WS_BORDER | tvxp::WS_SYSMENU;
+const uint32_t STATUS_STYLE = tvxp::WS_CHILD | tvxp::WS_VISIBLE;
+// Double-buffered RGBA drawn to a window by OpenGL, asking for stereo and
+// the generic-format flags as well.
+const uint32_t PIXEL_FORMAT_REQUEST_FLAGS = tvxp::PFD_DOUBLEBUFFER | tvxp::PFD_STEREO | tvxp::PFD_DRAW_TO_WINDOW |
+                                            tvxp::PFD_SUPPORT_OPENGL | tvxp::PFD_GENERIC_FORMAT |
+                                            tvxp::PFD_GENERIC_ACCELERATED;
+// The system ignores the layer type; the request has always carried 1.
+const uint8_t PIXEL_FORMAT_LAYER_TYPE = 1;
 const int STATUS_ID = 30482;
 
 // The system cursor of each cursor code; 0 where the code names none.
@@ -97,7 +106,7 @@ void OGLWINDOWSETTING(int32_t TYPECURSOR, const char* CURFILE, int32_t TYPEICON,
 
 bool WINDOWREGISTER() {
   tvxp::WNDCLASS cls;
-  cls.style = 3;  // redraw on horizontal and vertical size changes
+  cls.style = tvxp::CS_VREDRAW | tvxp::CS_HREDRAW;
   cls.proc = GLWNDPROC;
   cls.icon = class_icon();
   cls.cursor = class_cursor();
@@ -124,7 +133,29 @@ bool WINDOWREGISTER() {
   return result;
 }
 
+tvxp::PIXELFORMATDESCRIPTOR PIXELFORMATREQUEST(int32_t BITS_) {
+  tvxp::PIXELFORMATDESCRIPTOR pfd;
+  std::memset(&pfd, 0, sizeof pfd);
+  const uint8_t bits = static_cast<uint8_t>(BITS_);
+  pfd.nSize = sizeof pfd;
+  pfd.nVersion = 1;
+  pfd.dwFlags = PIXEL_FORMAT_FLAGS | PIXEL_FORMAT_REQUEST_FLAGS;
+  pfd.iPixelType = tvxp::PFD_TYPE_RGBA;
+  pfd.cColorBits = bits;
+  pfd.cAlphaBits = bits;
+  pfd.cAccumBits = bits;
+  pfd.cDepthBits = bits;
+  pfd.cStencilBits = bits;
+  pfd.cAuxBuffers = bits;
+  pfd.iLayerType = PIXEL_FORMAT_LAYER_TYPE;
+  return pfd;
+}
+
 HWND WINDOWCREATE(const char* PCAPPLICATIONNAME) {
+  // The window is made with the visual of the format WINDOWINIT will set, so
+  // that setting it needs no second window.
+  const tvxp::PIXELFORMATDESCRIPTOR request = PIXELFORMATREQUEST(BITS);
+  tvxp::set_default_pixel_format(&request);
   uint32_t style = STYLE_WINDOWED;
   if (FULLSCREEN) {
     WIDTH = tvxp::get_system_metrics(tvxp::SM_CXSCREEN);
@@ -141,20 +172,7 @@ HWND WINDOWCREATE(const char* PCAPPLICATIONNAME) {
 }
 
 bool WINDOWINIT(HWND HPARENT) {
-  tvxp::PIXELFORMATDESCRIPTOR pfd;
-  std::memset(&pfd, 0, sizeof pfd);
-  const uint8_t bits = static_cast<uint8_t>(BITS);
-  pfd.nSize = 40;
-  pfd.nVersion = 1;
-  pfd.dwFlags = PIXEL_FORMAT_FLAGS | 0x1067u;
-  pfd.iPixelType = tvxp::PFD_TYPE_RGBA;
-  pfd.cColorBits = bits;
-  pfd.cAlphaBits = bits;
-  pfd.cAccumBits = bits;
-  pfd.cDepthBits = bits;
-  pfd.cStencilBits = bits;
-  pfd.cAuxBuffers = bits;
-  pfd.iLayerType = 1;
+  tvxp::PIXELFORMATDESCRIPTOR pfd = PIXELFORMATREQUEST(BITS);
 
   bool failed = false;
   DCWINDOW = tvxp::get_dc(HPARENT);

@@ -48,6 +48,12 @@ inline constexpr uint32_t PFD_GENERIC_FORMAT = 0x00000040;
 inline constexpr uint32_t PFD_GENERIC_ACCELERATED = 0x00001000;
 inline constexpr uint8_t PFD_TYPE_RGBA = 0;
 
+// The request that top-level windows are made for: they are created with the
+// visual of the format it ranks first, so that setting that format on them
+// later needs no new X window. Takes effect for windows created after the
+// call; null (the start) gives them the screen's default visual.
+void set_default_pixel_format(const PIXELFORMATDESCRIPTOR* want);
+
 HDC get_dc(HWND wnd);
 int release_dc(HWND wnd, HDC dc);
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include <tvxp/gl.h>
 #include <tvxp/types.h>
 #include <tvxp/window.h>
 
@@ -73,6 +74,14 @@ inline constexpr int32_t HELP = 16;
 // Icon codes.
 inline constexpr int32_t GENERIC = 1;
 inline constexpr int32_t FILEICON = 2;
+
+// The pixel format the toolkit's window asks for: double-buffered RGBA drawn
+// to a window by OpenGL, with stereo and the generic-format flags
+// (PFD_DOUBLEBUFFER | PFD_STEREO | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL |
+// PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED) and PIXEL_FORMAT_FLAGS, and
+// BITS_ for the colour, alpha, accumulation, depth, stencil and auxiliary
+// counts alike.
+tvxp::PIXELFORMATDESCRIPTOR PIXELFORMATREQUEST(int32_t BITS_);
 
 void OGLWINDOWSETTING(int32_t TYPECURSOR, const char* CURFILE, int32_t TYPEICON, const char* ICOFILE);
 bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, int32_t APPBITS, bool APPFULLSCREEN);
