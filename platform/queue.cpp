@@ -8,6 +8,7 @@
 #include <deque>
 #include <poll.h>
 
+#include "window_extra.h"
 #include "keymap.h"
 #include "window_internal.h"
 #include "wm.h"

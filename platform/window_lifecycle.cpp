@@ -11,6 +11,7 @@
 #include <deque>
 #include <unistd.h>
 
+#include "window_extra.h"
 #include "gdi_internal.h"
 #include "text_codec.h"
 #include "window_internal.h"

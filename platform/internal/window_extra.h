@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
-#include <tvxp/types.h>
+#include <tvxp/window.h>
 
 namespace tvxp {
 
 bool unregister_class(const char* name);
+// Copies the registered class of that name into *out; false when there is none.
+bool get_class_info(const char* name, WNDCLASS* out);
+bool is_window(HWND wnd);
+// A point in the window's client coordinates to screen coordinates.
+bool client_to_screen(HWND wnd, POINT* pt);
+// The window holding the pointer capture, or 0.
+HWND get_capture();
 bool set_window_text(HWND wnd, const char* text);
 // Client rectangle: origin 0, 0 and the client size.
 bool get_client_rect(HWND wnd, RECT* out);

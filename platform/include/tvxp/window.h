@@ -35,7 +35,6 @@ struct WNDCLASSEX {
 uint16_t register_class(const WNDCLASS& cls);
 uint16_t register_class_ex(const WNDCLASSEX& cls);
 // Copies the registered class of that name into *out; false when there is none.
-bool get_class_info(const char* name, WNDCLASS* out);
 bool get_class_info_ex(const char* name, WNDCLASSEX* out);
 
 // Creates a window of a registered class. A child (WS_CHILD) is placed in its
@@ -45,13 +44,11 @@ bool get_class_info_ex(const char* name, WNDCLASSEX* out);
 HWND create_window(const char* class_name, const char* title, uint32_t style, int x, int y, int width,
                    int height, HWND parent, int child_id);
 bool destroy_window(HWND wnd);
-bool is_window(HWND wnd);
 bool show_window(HWND wnd, int show_command);
 bool update_window(HWND wnd);
 bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint);
 // Outer rectangle (frame included) in screen coordinates.
 bool get_window_rect(HWND wnd, RECT* out);
-bool client_to_screen(HWND wnd, POINT* pt);
 HWND get_parent(HWND wnd);
 int get_dlg_ctrl_id(HWND wnd);
 HWND get_foreground_window();
@@ -83,7 +80,6 @@ LRESULT def_window_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam);
 // Pointer.
 HWND set_capture(HWND wnd);
 bool release_capture();
-HWND get_capture();
 bool get_cursor_pos(POINT* pt);
 bool set_cursor_pos(int x, int y);
 
