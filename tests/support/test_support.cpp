@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -80,6 +81,20 @@ std::string write_fixture(const std::string& name, const std::vector<uint8_t>& b
     std::fclose(f);
   }
   return path;
+}
+
+std::string case_name(const std::string& words) {
+  std::string out;
+  bool upper = true;
+  for (const char c : words) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+      upper = false;
+    } else {
+      upper = true;
+    }
+  }
+  return out;
 }
 
 std::string make_fifo(const std::string& name) {

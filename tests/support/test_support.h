@@ -31,6 +31,10 @@ std::string make_fifo(const std::string& name);
 // when `body` returned before the watchdog had to step in.
 bool returns_without_a_writer(const std::string& fifo, double seconds, const std::function<void()>& body);
 
+// A table case's description as a test name: its letters and digits, each
+// word capitalised and run together ("rle run of 1" gives "RleRunOf1").
+std::string case_name(const std::string& words);
+
 // Asks a top-level X window to close as a window manager's close box does
 // (WM_PROTOCOLS with WM_DELETE_WINDOW), on a connection of its own, and
 // returns once the server has sent it on.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -433,21 +432,6 @@ std::vector<Bad> bad_cases() {
   return v;
 }
 
-// A case's name as a test name: letters and digits, words run together.
-std::string test_name(const char* name) {
-  std::string out;
-  bool upper = true;
-  for (const char* p = name; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) {
-      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return out;
-}
-
 class GoodBmp : public ::testing::TestWithParam<Good> {};
 
 TEST_P(GoodBmp, Decodes) {
@@ -489,7 +473,7 @@ TEST_P(GoodBmp, EveryTruncationRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GoodBmp, ::testing::ValuesIn(good_cases()),
-                         [](const ::testing::TestParamInfo<Good>& i) { return test_name(i.param.name); });
+                         [](const ::testing::TestParamInfo<Good>& i) { return tvx_test::case_name(i.param.name); });
 
 class BadBmp : public ::testing::TestWithParam<Bad> {};
 
@@ -507,7 +491,7 @@ TEST_P(BadBmp, RefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadBmp, ::testing::ValuesIn(bad_cases()),
-                         [](const ::testing::TestParamInfo<Bad>& i) { return test_name(i.param.name); });
+                         [](const ::testing::TestParamInfo<Bad>& i) { return tvx_test::case_name(i.param.name); });
 
 TEST(ReadBmpFile, ReadsAndRefuses) {
   const uint8_t rgba[4] = {10, 20, 30, 255};

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -132,21 +131,6 @@ std::string temp_file(const Bytes& data) {
   return tvx_test::write_fixture("tga_tests_" + std::to_string(++serial) + ".tga", data);
 }
 
-// A case's name as a test name: letters and digits, words run together.
-std::string test_name(const char* name) {
-  std::string out;
-  bool upper = true;
-  for (const char* p = name; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p))) {
-      out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*p))) : *p;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return out;
-}
-
 class LoadTgaCase : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override { tvx_test::record_boxes(0); }
@@ -185,7 +169,7 @@ TEST_P(LoadTgaCase, ReadsOrRefusesWithItsMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadTgaCase, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& i) { return test_name(i.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& i) { return tvx_test::case_name(i.param.name); });
 
 TEST(LoadTga, MissingFile) {
   tvx_test::record_boxes(0);
