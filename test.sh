@@ -13,6 +13,12 @@ if [ -z "${DISPLAY:-}" ]; then
   exit
 fi
 
+# The reference pages, first because they take seconds: Doxygen over the
+# public headers, in a build directory of their own (build-docs) that builds
+# the docs target only. Any public name without a comment, or any malformed
+# comment, fails the run. Doxygen needs no display.
+build_preset docs
+
 build_preset plain
 # Presents unpaced in tests (the preset sets vblank_mode=0): one test of the
 # pacing sets its own value.

@@ -4,9 +4,9 @@
 # Packages needed to build and run the demo.
 RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 \
 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev"
-# Added for the tests, the benchmarks and the fuzzers.
+# Added for the tests, the benchmarks, the fuzzers and the reference pages.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libglm-dev libxtst-dev libegl-dev \
-clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils apitrace mesa-utils imagemagick"
+clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils apitrace mesa-utils imagemagick doxygen"
 
 # Installs what is missing when run as root; otherwise prints the one
 # install line and fails.
