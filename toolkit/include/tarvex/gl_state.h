@@ -15,7 +15,7 @@
 
 namespace Tarvex {
 
-/// @name Set by you
+/// @name Set by you: the lights' colours
 /// The colours of every light SETGLLIGHT sets up. Write them before calling
 /// SETGLLIGHT: it is the only reader, and it copies them into GL at the call,
 /// so a later change does nothing until the next SETGLLIGHT. Nothing in the
@@ -42,7 +42,7 @@ extern float DIFFUSELIGHT[4];
 extern float SPECULARLIGHT[4];
 /// @}
 
-/// @name Read by you
+/// @name Read by you: the light position and the 2D offsets
 /// Written by the toolkit's procedures; reading them is safe at any time.
 /// @{
 

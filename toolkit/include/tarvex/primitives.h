@@ -14,7 +14,7 @@
 
 namespace Tarvex {
 
-/// @name Read by you
+/// @name Read by you: the last normal
 /// @{
 
 /// @brief The last normal FINDNORMAL computed: indices 1..3 are X, Y, Z (index

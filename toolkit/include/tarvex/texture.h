@@ -39,7 +39,7 @@
 
 namespace Tarvex {
 
-/// @name Set by you
+/// @name Set by you: the texture filters
 /// Read at every load: set them before TEXTURELOADID / TEXTURELOADTGAID; a
 /// change does not touch textures already made.
 /// @{
@@ -57,7 +57,7 @@ extern int32_t GL_MIN_FILTER;
 extern int32_t GL_MAG_FILTER;
 /// @}
 
-/// @name Read by you
+/// @name Read by you: the slot tables
 /// The slot tables, written only by the loads. The "2" in their names means
 /// nothing (the names are historical).
 /// @{

@@ -33,7 +33,7 @@ struct TTGA {
   uint32_t BPP;            ///< Bits per pixel: 24 or 32.
 };
 
-/// @name Internal: do not write
+/// @name Internal: the reader's working state (do not write)
 /// The working state of the reader, overwritten by every read and meaningful
 /// only during one.
 /// @{

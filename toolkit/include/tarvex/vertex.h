@@ -56,7 +56,7 @@ struct TGLVERTEX3F {
   int32_t GLVERT3FSETNUM;
 };
 
-/// @name Set by you
+/// @name Set by you: the recording switches
 /// The two switches. OGLWINDOWSETTING sets both to false; nothing else in the
 /// toolkit changes them.
 /// @{
@@ -70,7 +70,7 @@ extern bool GLVERT3FREMOVE;
 extern bool GLVERT3FENABLEEDIT;
 /// @}
 
-/// @name Read by you
+/// @name Read by you: the recording table
 /// @{
 
 /// @brief The one recording table: static, all zero at start, never allocated.
