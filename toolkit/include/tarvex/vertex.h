@@ -26,7 +26,8 @@ inline constexpr int32_t GLVERT3FSLOTS = 10000;
 /// GLVERT3FMAX) and goes out as ((input × scale + translation + offset)
 /// rotated by the slot's angles). The toolkit never fills the transform
 /// tables nor resets the counter: that is the caller's (an editing front
-/// end's) work.
+/// end's) work. The TMP in the transform tables' names does not mean
+/// temporary: they persist and are yours (the names are historical).
 struct TGLVERTEX3F {
   /// @brief The finished vertex of each slot, as last sent (or, with output
   /// suppressed, as last computed).
