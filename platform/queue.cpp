@@ -47,6 +47,27 @@ bool num_lock_on(Display* dpy, unsigned int state) {
   return (state & mask) != 0;
 }
 
+// The key's symbols in the group in use: XLookupKeysym reads the first group
+// whatever the user switched to, so the group comes from the event's state.
+x11::KeySymbols key_symbols(Display* dpy, const XKeyEvent& ev) {
+  x11::KeySymbols key{ev.keycode, 0, 0, {0, 0, 0}};
+  const unsigned group_bits = ev.state & (0x3u << 13);
+  unsigned int mods = 0;
+  KeySym sym = NoSymbol;
+  if (!XkbLookupKeySym(dpy, static_cast<KeyCode>(ev.keycode), group_bits, &mods, &sym)) {
+    key.keysym0 = XLookupKeysym(const_cast<XKeyEvent*>(&ev), 0);
+    key.keysym1 = XLookupKeysym(const_cast<XKeyEvent*>(&ev), 1);
+    return key;
+  }
+  key.keysym0 = sym;
+  if (XkbLookupKeySym(dpy, static_cast<KeyCode>(ev.keycode), group_bits | ShiftMask, &mods, &sym)) key.keysym1 = sym;
+  const int active = static_cast<int>(group_bits >> 13);
+  size_t n = 0;
+  for (int g = 0; g < 4; ++g)
+    if (g != active && n < 3) key.other_groups[n++] = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(ev.keycode), g, 0);
+  return key;
+}
+
 WPARAM mouse_keys(unsigned int state) {
   WPARAM w = 0;
   if (state & Button1Mask) w |= MK_LBUTTON;
@@ -70,9 +91,7 @@ void push(HWND wnd, UINT message, WPARAM w, LPARAM l, uint32_t time, int root_x,
 }
 
 void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
-  KeySym k0 = XLookupKeysym(&ev, 0);
-  KeySym k1 = XLookupKeysym(&ev, 1);
-  uint32_t vk = x11::vk_from_keysyms(k0, k1, num_lock_on(dpy, ev.state));
+  uint32_t vk = x11::vk_from_key(key_symbols(dpy, ev), num_lock_on(dpy, ev.state));
   if (vk == 0) return;
   // NOTE: where the server's XKB lacks detectable auto-repeat, a held key
   // gives release/press pairs with one time stamp: the release is dropped so

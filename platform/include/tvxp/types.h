@@ -155,17 +155,91 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Virtual-key codes that the layer and its users name.
+// Virtual-key codes: every code the layer's key mapping produces. Letters are
+// their upper-case character codes 'A'..'Z' (65..90) and the main block's
+// digits '0'..'9' (48..57); both have no names of their own. Left and right
+// Shift, Control and Alt share one code each; AltGr gives VK_MENU.
 inline constexpr WPARAM VK_BACK = 8;
 inline constexpr WPARAM VK_TAB = 9;
-inline constexpr WPARAM VK_RETURN = 13;
+inline constexpr WPARAM VK_CLEAR = 12;  // keypad 5 with Num Lock off
+inline constexpr WPARAM VK_RETURN = 13;  // either Enter key
 inline constexpr WPARAM VK_SHIFT = 16;
 inline constexpr WPARAM VK_CONTROL = 17;
-inline constexpr WPARAM VK_MENU = 18;
+inline constexpr WPARAM VK_MENU = 18;  // Alt (the name is historical); arrives as a system key
+inline constexpr WPARAM VK_PAUSE = 19;
+inline constexpr WPARAM VK_CAPITAL = 20;  // Caps Lock (the name is historical)
 inline constexpr WPARAM VK_ESCAPE = 27;
 inline constexpr WPARAM VK_SPACE = 32;
-inline constexpr WPARAM VK_APPS = 93;
+inline constexpr WPARAM VK_PRIOR = 33;  // Page Up (the name is historical)
+inline constexpr WPARAM VK_NEXT = 34;   // Page Down (the name is historical)
+inline constexpr WPARAM VK_END = 35;
+inline constexpr WPARAM VK_HOME = 36;
+inline constexpr WPARAM VK_LEFT = 37;
+inline constexpr WPARAM VK_UP = 38;
+inline constexpr WPARAM VK_RIGHT = 39;
+inline constexpr WPARAM VK_DOWN = 40;
+inline constexpr WPARAM VK_SNAPSHOT = 44;  // Print Screen (the name is historical)
+inline constexpr WPARAM VK_INSERT = 45;
+inline constexpr WPARAM VK_DELETE = 46;
+inline constexpr WPARAM VK_LWIN = 91;  // left Super
+inline constexpr WPARAM VK_RWIN = 92;  // right Super
+inline constexpr WPARAM VK_APPS = 93;  // the Menu key
+// Keypad with Num Lock on; with it off the keys give the navigation codes.
+inline constexpr WPARAM VK_NUMPAD0 = 96;
+inline constexpr WPARAM VK_NUMPAD1 = 97;
+inline constexpr WPARAM VK_NUMPAD2 = 98;
+inline constexpr WPARAM VK_NUMPAD3 = 99;
+inline constexpr WPARAM VK_NUMPAD4 = 100;
+inline constexpr WPARAM VK_NUMPAD5 = 101;
+inline constexpr WPARAM VK_NUMPAD6 = 102;
+inline constexpr WPARAM VK_NUMPAD7 = 103;
+inline constexpr WPARAM VK_NUMPAD8 = 104;
+inline constexpr WPARAM VK_NUMPAD9 = 105;
+inline constexpr WPARAM VK_MULTIPLY = 106;
+inline constexpr WPARAM VK_ADD = 107;
+inline constexpr WPARAM VK_SEPARATOR = 108;
+inline constexpr WPARAM VK_SUBTRACT = 109;
+inline constexpr WPARAM VK_DECIMAL = 110;
+inline constexpr WPARAM VK_DIVIDE = 111;
+inline constexpr WPARAM VK_F1 = 112;
+inline constexpr WPARAM VK_F2 = 113;
+inline constexpr WPARAM VK_F3 = 114;
 inline constexpr WPARAM VK_F4 = 115;
-inline constexpr WPARAM VK_F10 = 121;
+inline constexpr WPARAM VK_F5 = 116;
+inline constexpr WPARAM VK_F6 = 117;
+inline constexpr WPARAM VK_F7 = 118;
+inline constexpr WPARAM VK_F8 = 119;
+inline constexpr WPARAM VK_F9 = 120;
+inline constexpr WPARAM VK_F10 = 121;  // arrives as a system key
+inline constexpr WPARAM VK_F11 = 122;
+inline constexpr WPARAM VK_F12 = 123;
+inline constexpr WPARAM VK_F13 = 124;
+inline constexpr WPARAM VK_F14 = 125;
+inline constexpr WPARAM VK_F15 = 126;
+inline constexpr WPARAM VK_F16 = 127;
+inline constexpr WPARAM VK_F17 = 128;
+inline constexpr WPARAM VK_F18 = 129;
+inline constexpr WPARAM VK_F19 = 130;
+inline constexpr WPARAM VK_F20 = 131;
+inline constexpr WPARAM VK_F21 = 132;
+inline constexpr WPARAM VK_F22 = 133;
+inline constexpr WPARAM VK_F23 = 134;
+inline constexpr WPARAM VK_F24 = 135;
+inline constexpr WPARAM VK_NUMLOCK = 144;
+inline constexpr WPARAM VK_SCROLL = 145;  // Scroll Lock
+// Punctuation keys, named after the US board's symbols on them (the names are
+// historical: on other layouts the same codes come from the keys labelled so).
+inline constexpr WPARAM VK_OEM_1 = 186;       // ; and :
+inline constexpr WPARAM VK_OEM_PLUS = 187;    // = and +
+inline constexpr WPARAM VK_OEM_COMMA = 188;   // , and <
+inline constexpr WPARAM VK_OEM_MINUS = 189;   // - and _
+inline constexpr WPARAM VK_OEM_PERIOD = 190;  // . and >
+inline constexpr WPARAM VK_OEM_2 = 191;       // / and ?
+inline constexpr WPARAM VK_OEM_3 = 192;       // ` and ~
+inline constexpr WPARAM VK_OEM_4 = 219;       // [ and {
+inline constexpr WPARAM VK_OEM_5 = 220;       // \ and |
+inline constexpr WPARAM VK_OEM_6 = 221;       // ] and }
+inline constexpr WPARAM VK_OEM_7 = 222;       // ' and "
+inline constexpr WPARAM VK_OEM_102 = 226;     // the extra key beside left Shift on 102-key boards
 
 }  // namespace tvxp

@@ -115,6 +115,12 @@ constexpr KeyCase kCases[] = {
     {XK_KP_7, NoSymbol, false, 103},
     // Num Lock does not reach the second level of an ordinary key.
     {XK_q, XK_Q, true, 81},
+    // A digit on the second level and none on the first: the French digit row.
+    {XK_ampersand, XK_1, false, 49},
+    {XK_eacute, XK_2, false, 50},
+    {XK_apostrophe, XK_4, false, 52},
+    {XK_minus, XK_6, false, 54},
+    {XK_agrave, XK_0, false, 48},
     // Keys without a code.
     {NoSymbol, NoSymbol, false, 0},
     {XK_egrave, XK_eacute, false, 0},
@@ -129,6 +135,67 @@ TEST(Keymap, TableOfKeys) {
                         << (c.num_lock ? " with" : " without") << " Num Lock";
     EXPECT_LT(vk, 501u);
   }
+}
+
+struct LayoutCase {
+  const char* layout;
+  tvxp::x11::KeySymbols key;
+  uint32_t vk;
+};
+
+// Latin layouts map letter keys by their label, non-Latin ones by position:
+// the Latin letter of another group on the same key, else the US board's key
+// at that keycode (evdev numbering: AC01, the US A key, is 38).
+constexpr LayoutCase kLayouts[] = {
+    {"us", {38, XK_a, XK_A, {}}, 'A'},
+    {"us", {25, XK_w, XK_W, {}}, 'W'},
+    {"us", {52, XK_z, XK_Z, {}}, 'Z'},
+    {"fr", {24, XK_a, XK_A, {}}, 'A'},
+    {"fr", {38, XK_q, XK_Q, {}}, 'Q'},
+    {"fr", {25, XK_z, XK_Z, {}}, 'Z'},
+    {"fr", {52, XK_w, XK_W, {}}, 'W'},
+    {"fr", {47, XK_m, XK_M, {}}, 'M'},
+    {"fr", {58, XK_comma, XK_question, {}}, 188},
+    {"fr", {10, XK_ampersand, XK_1, {}}, '1'},
+    {"fr", {16, XK_egrave, XK_7, {}}, '7'},
+    {"fr", {48, XK_ugrave, XK_percent, {}}, 0},
+    {"de", {29, XK_z, XK_Z, {}}, 'Z'},
+    {"de", {52, XK_y, XK_Y, {}}, 'Y'},
+    {"de", {61, XK_minus, XK_underscore, {}}, 189},
+    {"de", {34, XK_udiaeresis, XK_Udiaeresis, {}}, 0},
+    {"de", {20, XK_ssharp, XK_question, {}}, 0},
+    {"ru", {38, XK_Cyrillic_ef, XK_Cyrillic_EF, {}}, 'A'},
+    {"ru", {25, XK_Cyrillic_tse, XK_Cyrillic_TSE, {}}, 'W'},
+    {"ru", {52, XK_Cyrillic_ya, XK_Cyrillic_YA, {}}, 'Z'},
+    {"ru", {34, XK_Cyrillic_ha, XK_Cyrillic_HA, {}}, 219},
+    {"ru", {60, XK_Cyrillic_yu, XK_Cyrillic_YU, {}}, 190},
+    {"ru", {49, XK_Cyrillic_io, XK_Cyrillic_IO, {}}, 192},
+    {"ru", {61, XK_period, XK_comma, {}}, 190},
+    {"ru", {10, XK_1, XK_exclam, {}}, '1'},
+    {"ru", {9, XK_Escape, NoSymbol, {}}, 27},
+    {"ru", {200, XK_Cyrillic_ef, NoSymbol, {}}, 0},
+    {"ru,us", {38, XK_Cyrillic_ef, XK_Cyrillic_EF, {XK_a}}, 'A'},
+    {"ru,fr", {24, XK_Cyrillic_shorti, XK_Cyrillic_SHORTI, {XK_a}}, 'A'},
+    {"ru,ua,us", {38, XK_Cyrillic_ef, XK_Cyrillic_EF, {XK_Cyrillic_ef, XK_a}}, 'A'},
+    {"us,ru", {38, XK_a, XK_A, {XK_Cyrillic_ef}}, 'A'},
+    {"gr", {38, XK_Greek_alpha, XK_Greek_ALPHA, {}}, 'A'},
+    {"am", {38, 0x1000561, 0x1000531, {}}, 'A'},
+};
+
+TEST(Keymap, LetterKeysByLabelOnLatinLayoutsByPositionOnOthers) {
+  for (const LayoutCase& c : kLayouts) {
+    EXPECT_EQ(tvxp::x11::vk_from_key(c.key, false), c.vk)
+        << c.layout << ": keycode " << c.key.keycode << ", keysym 0x" << std::hex << c.key.keysym0;
+  }
+}
+
+TEST(Keymap, UsPositionsCoverTheMainBlockOnly) {
+  EXPECT_EQ(tvxp::x11::vk_from_us_position(38), uint32_t{'A'});
+  EXPECT_EQ(tvxp::x11::vk_from_us_position(58), uint32_t{'M'});
+  EXPECT_EQ(tvxp::x11::vk_from_us_position(19), uint32_t{'0'});
+  EXPECT_EQ(tvxp::x11::vk_from_us_position(94), 226u);
+  for (unsigned keycode : {0u, 9u, 22u, 23u, 36u, 50u, 62u, 65u, 255u})
+    EXPECT_EQ(tvxp::x11::vk_from_us_position(keycode), 0u) << keycode;
 }
 
 TEST(Keymap, OnlyF10IsASystemKey) {
