@@ -28,8 +28,9 @@ int main() {
 
   int colour = 0;
   bool space_was_held = false;
-  do {
+  while (ACTIVE) {
     SETGLMSG();  // one pending message per pass, never waits
+    if (!ACTIVE) break;  // ended; after the close box the window is gone
     // SETGLKEY says whether a key is held: switch on the press only.
     const bool space_held = SETGLKEY(' ');
     if (space_held && !space_was_held) colour = 1 - colour;
@@ -49,7 +50,7 @@ int main() {
     glVertex3f(1.04f, -0.6f, 0.0f);
     glEnd();
     tvxp::swap_buffers(DCWINDOW);
-  } while (ACTIVE);  // Escape and the close box clear it
+  }
 
   DELETEOGLWINDOW();
   return 0;
