@@ -87,11 +87,13 @@ struct TgaCase {
   Bytes file;
   const char* message;  // "" for a read that succeeds
   size_t largest;       // the largest allocation allowed
+  bool from_memory = false;
 };
 
-TEST(TinyFiles, RunLengthTgaAtTheSizeLimit) {
+// Every file twice: read from disk and from memory.
+std::vector<TgaCase> tga_cases() {
   const Bytes px = {1, 2, 3, 4};
-  const TgaCase cases[] = {
+  const TgaCase files[] = {
       {"nothing after the header", tga(16384, 16384, 32, {}), "Could not read RLE header", kSmall},
       {"one run packet", tga(16384, 16384, 32, Bytes{0xFF} + px), "Could not read RLE header", kSmall},
       {"one raw packet", tga(16384, 16384, 24, Bytes{0x7F} + times({1, 2, 3}, 128)), "Could not read RLE header",
@@ -105,36 +107,51 @@ TEST(TinyFiles, RunLengthTgaAtTheSizeLimit) {
       // A file that does hold its stream is still read: 128 runs of 128.
       {"a whole row of runs", tga(16384, 1, 32, times(Bytes{0xFF} + px, 128)), "", 16384 * 4},
   };
-  for (const TgaCase& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<TgaCase> out;
+  for (const TgaCase& c : files)
     for (bool from_memory : {false, true}) {
-      SCOPED_TRACE(from_memory ? "from memory" : "from a file");
-      const std::string path = from_memory ? "" : tvx_test::write_fixture("tiny.tga", c.file);
-      tvx_test::record_boxes(0);
-      Tarvex::TGATEXTURE tex{};
-      g_largest = 0;
-      const bool ok = from_memory ? Tarvex::LOADTGAMEMORY(tex, c.file.data(), c.file.size())
-                                  : Tarvex::LOADTGA(tex, path.c_str());
-      const size_t largest = g_largest;
-      EXPECT_LE(largest, c.largest);
-      EXPECT_EQ(Tarvex::FTGA, nullptr);
-      if (*c.message) {
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(tex.IMAGEDATA, nullptr);
-        ASSERT_EQ(tvx_test::boxes().size(), 1u);
-        EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
-        EXPECT_EQ(tvx_test::boxes()[0].caption, "ERROR");
-      } else {
-        ASSERT_TRUE(ok);
-        EXPECT_TRUE(tvx_test::boxes().empty());
-        EXPECT_EQ(largest, size_t{Tarvex::TGA.IMAGESIZE}) << "the image block is the largest";
-        EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + 4), (Bytes{3, 2, 1, 4}));
-        std::free(tex.IMAGEDATA);
-      }
+      out.push_back(c);
+      out.back().from_memory = from_memory;
     }
-  }
-  tvx_test::stop_recording_boxes();
+  return out;
 }
+
+class RunLengthTgaAtTheSizeLimit : public ::testing::TestWithParam<TgaCase> {
+ protected:
+  void SetUp() override { tvx_test::record_boxes(0); }
+  void TearDown() override { tvx_test::stop_recording_boxes(); }
+};
+
+TEST_P(RunLengthTgaAtTheSizeLimit, AsksForNoBlockTheFileCannotFill) {
+  const TgaCase& c = GetParam();
+  const std::string path = c.from_memory ? "" : tvx_test::write_fixture("tiny.tga", c.file);
+  Tarvex::TGATEXTURE tex{};
+  g_largest = 0;
+  const bool ok =
+      c.from_memory ? Tarvex::LOADTGAMEMORY(tex, c.file.data(), c.file.size()) : Tarvex::LOADTGA(tex, path.c_str());
+  const size_t largest = g_largest;
+  EXPECT_LE(largest, c.largest);
+  EXPECT_EQ(Tarvex::FTGA, nullptr);
+  if (*c.message) {
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(tex.IMAGEDATA, nullptr);
+    ASSERT_EQ(tvx_test::boxes().size(), 1u);
+    EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
+    EXPECT_EQ(tvx_test::boxes()[0].caption, "ERROR");
+  } else {
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(tvx_test::boxes().empty());
+    EXPECT_EQ(largest, size_t{Tarvex::TGA.IMAGESIZE}) << "the image block is the largest";
+    EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + 4), (Bytes{3, 2, 1, 4}));
+    std::free(tex.IMAGEDATA);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TinyFiles, RunLengthTgaAtTheSizeLimit, ::testing::ValuesIn(tga_cases()),
+                         [](const ::testing::TestParamInfo<TgaCase>& i) {
+                           return tvx_test::case_name(std::string(i.param.name) +
+                                                      (i.param.from_memory ? " from memory" : " from a file"));
+                         });
 
 // A run-length BMP of the given depth (8 or 4) with a two-colour table.
 Bytes rle_bmp(int32_t w, int32_t h, int bits, const Bytes& data) {
@@ -154,14 +171,16 @@ Bytes rle_bmp(int32_t w, int32_t h, int bits, const Bytes& data) {
   return b + Bytes{0, 0, 0, 0, 255, 255, 255, 0} + data;
 }
 
+constexpr uint64_t kLimit = tvxp::MAX_RLE_SKIPPED_PIXELS;
+
 struct BmpCase {
   const char* name;
+  int bits;  // 8 for RLE8, 4 for RLE4
   Bytes file;
   const char* reason;  // nullptr for a file that is read
 };
 
-TEST(TinyFiles, RunLengthBitmapsSkippingPastTheLimit) {
-  constexpr uint64_t kLimit = tvxp::MAX_RLE_SKIPPED_PIXELS;
+std::vector<BmpCase> bmp_cases() {
   const Bytes eol = {0, 0}, eob = {0, 1};
   const char* skips = "run-length data skips too many pixels";
   std::vector<BmpCase> cases;
@@ -169,46 +188,54 @@ TEST(TinyFiles, RunLengthBitmapsSkippingPastTheLimit) {
     const Bytes run = {2, static_cast<uint8_t>(bits == 8 ? 1 : 0x11)};
     // Rows of 16384 pixels: 128 of them are exactly the limit.
     const uint32_t rows_at_limit = static_cast<uint32_t>(kLimit / 16384);
-    cases.push_back({"end of image at once", rle_bmp(16384, 16384, bits, eob), skips});
-    cases.push_back({"end of image after a run", rle_bmp(16384, 16384, bits, run + eob), skips});
-    cases.push_back({"one delta", rle_bmp(16384, 16384, bits, Bytes{0, 2, 0, 255} + eob), skips});
-    cases.push_back({"deltas one row at a time", rle_bmp(16384, 16384, bits, times({0, 2, 0, 1}, rows_at_limit + 1)),
-                     skips});
-    cases.push_back({"ends of line", rle_bmp(16384, 16384, bits, times(eol, rows_at_limit + 1)), skips});
-    cases.push_back({"ends of line up to the limit, then the last row written",
+    cases.push_back({"end of image at once", bits, rle_bmp(16384, 16384, bits, eob), skips});
+    cases.push_back({"end of image after a run", bits, rle_bmp(16384, 16384, bits, run + eob), skips});
+    cases.push_back({"one delta", bits, rle_bmp(16384, 16384, bits, Bytes{0, 2, 0, 255} + eob), skips});
+    cases.push_back({"deltas one row at a time", bits,
+                     rle_bmp(16384, 16384, bits, times({0, 2, 0, 1}, rows_at_limit + 1)), skips});
+    cases.push_back({"ends of line", bits, rle_bmp(16384, 16384, bits, times(eol, rows_at_limit + 1)), skips});
+    cases.push_back({"ends of line up to the limit, then the last row written", bits,
                      rle_bmp(16384, rows_at_limit + 1, bits, times(eol, rows_at_limit) + times({255, 0}, 64) +
                                                                    Bytes{64, 0} + eol),
                      nullptr});
-    cases.push_back({"end of image at the limit", rle_bmp(2048, static_cast<int32_t>(kLimit / 2048), bits, eob),
-                     nullptr});
+    cases.push_back({"end of image at the limit", bits,
+                     rle_bmp(2048, static_cast<int32_t>(kLimit / 2048), bits, eob), nullptr});
     // One pixel a row, padded to four bytes: the most memory a skipped pixel costs.
-    cases.push_back({"one pixel wide, end of image one pixel past the limit",
+    cases.push_back({"one pixel wide, end of image one pixel past the limit", bits,
                      rle_bmp(1, static_cast<int32_t>(kLimit + 1), bits, eob), skips});
-    cases.push_back({"one pixel wide, one pixel written, end of image at the limit",
+    cases.push_back({"one pixel wide, one pixel written, end of image at the limit", bits,
                      rle_bmp(1, static_cast<int32_t>(kLimit + 1), bits, Bytes{1, 0} + eob), nullptr});
   }
-  for (const BmpCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SCOPED_TRACE(c.file[28] == 8 ? "RLE8" : "RLE4");
-    tvxp::DibImage d;
-    const char* why = nullptr;
-    g_largest = 0;
-    const bool ok = tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why);
-    const size_t largest = g_largest;
-    if (c.reason) {
-      EXPECT_FALSE(ok);
-      EXPECT_STREQ(why, c.reason);
-      EXPECT_EQ(d.pixels, nullptr);
-      EXPECT_LE(largest, kSmall);
-    } else {
-      ASSERT_TRUE(ok) << why;
-      const size_t bytes = size_t{d.stride} * d.height;
-      EXPECT_EQ(largest, bytes) << "the image is the largest block";
-      EXPECT_LE(bytes, size_t{4} * kLimit + (16 << 10));
-      tvxp::free_dib(&d);
-    }
+  return cases;
+}
+
+class RunLengthBitmapsSkippingPastTheLimit : public ::testing::TestWithParam<BmpCase> {};
+
+TEST_P(RunLengthBitmapsSkippingPastTheLimit, RefusedSmallOrReadIntoOneImageBlock) {
+  const BmpCase& c = GetParam();
+  tvxp::DibImage d;
+  const char* why = nullptr;
+  g_largest = 0;
+  const bool ok = tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why);
+  const size_t largest = g_largest;
+  if (c.reason) {
+    EXPECT_FALSE(ok);
+    EXPECT_STREQ(why, c.reason);
+    EXPECT_EQ(d.pixels, nullptr);
+    EXPECT_LE(largest, kSmall);
+  } else {
+    ASSERT_TRUE(ok) << why;
+    const size_t bytes = size_t{d.stride} * d.height;
+    EXPECT_EQ(largest, bytes) << "the image is the largest block";
+    EXPECT_LE(bytes, size_t{4} * kLimit + (16 << 10));
+    tvxp::free_dib(&d);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TinyFiles, RunLengthBitmapsSkippingPastTheLimit, ::testing::ValuesIn(bmp_cases()),
+                         [](const ::testing::TestParamInfo<BmpCase>& i) {
+                           return tvx_test::case_name("rle" + std::to_string(i.param.bits) + " " + i.param.name);
+                         });
 
 // The region builder looks at one row at a time: the largest block it needs
 // is the loaded image, not a 32-bit copy of it four times the size.
