@@ -171,44 +171,50 @@ TEST_P(LoadTgaCase, ReadsOrRefusesWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadTgaCase, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return tvx_test::case_name(i.param.name); });
 
-TEST(LoadTga, MissingFile) {
-  tvx_test::record_boxes(0);
+// Boxes are recorded for the whole test and the recorder stopped however the
+// test ends, so that a failed assertion cannot leave it on for the next one.
+class LoadTga : public ::testing::Test {
+ protected:
+  void SetUp() override { tvx_test::record_boxes(0); }
+  void TearDown() override { tvx_test::stop_recording_boxes(); }
+};
+
+TEST_F(LoadTga, MissingFile) {
   Tarvex::TGATEXTURE tex{};
   EXPECT_FALSE(Tarvex::LOADTGA(tex, "/nonexistent/dir/erba01.tga"));
   ASSERT_EQ(tvx_test::boxes().size(), 1u);
   EXPECT_EQ(tvx_test::boxes()[0].text, "Could not open texture file");
   EXPECT_EQ(tvx_test::boxes()[0].caption, "ERROR");
   EXPECT_EQ(Tarvex::FTGA, nullptr);
-  tvx_test::stop_recording_boxes();
 }
 
 // Only a regular file is a texture file: a directory or a FIFO of that name
 // cannot be opened as one, and the FIFO, which has no writer, does not hold
 // the read up.
-TEST(LoadTga, DirectoriesAndFifosCannotBeOpened) {
+TEST_F(LoadTga, DirectoriesAndFifosCannotBeOpened) {
   const std::string dir = tvx_test::scratch_dir();
   const std::string fifo = tvx_test::make_fifo("erba01.tga");
   for (const std::string& path : {dir, fifo}) {
     SCOPED_TRACE(path);
-    tvx_test::record_boxes(0);
+    tvx_test::boxes().clear();
     Tarvex::TGATEXTURE tex{};
     bool ok = true;
     EXPECT_TRUE(tvx_test::returns_without_a_writer(fifo, 5.0, [&] { ok = Tarvex::LOADTGA(tex, path.c_str()); }));
     EXPECT_FALSE(ok);
     EXPECT_EQ(tex.IMAGEDATA, nullptr);
     EXPECT_EQ(Tarvex::FTGA, nullptr);
-    ASSERT_EQ(tvx_test::boxes().size(), 1u);
-    EXPECT_EQ(tvx_test::boxes()[0].text, "Could not open texture file");
-    EXPECT_EQ(tvx_test::boxes()[0].caption, "ERROR");
+    EXPECT_EQ(tvx_test::boxes().size(), 1u);
+    for (const tvx_test::BoxRecord& box : tvx_test::boxes()) {
+      EXPECT_EQ(box.text, "Could not open texture file");
+      EXPECT_EQ(box.caption, "ERROR");
+    }
   }
   unlink(fifo.c_str());
-  tvx_test::stop_recording_boxes();
 }
 
 // The header fields reach the record before the validity test refuses them.
-TEST(LoadTga, RefusedHeaderValuesStayInTheRecord) {
+TEST_F(LoadTga, RefusedHeaderValuesStayInTheRecord) {
   std::string path = temp_file(tga(2, 3, 5, 16, {}));
-  tvx_test::record_boxes(0);
   Tarvex::TGATEXTURE tex{};
   EXPECT_FALSE(Tarvex::LOADTGA(tex, path.c_str()));
   unlink(path.c_str());
@@ -216,45 +222,61 @@ TEST(LoadTga, RefusedHeaderValuesStayInTheRecord) {
   EXPECT_EQ(tex.HEIGHT, 5u);
   EXPECT_EQ(tex.BPP, 16u);
   EXPECT_EQ(Tarvex::TGA.HEIGH, 5u);
-  tvx_test::stop_recording_boxes();
 }
+
+struct WriterCase {
+  int bits;
+  bool rle;
+  bool top_down;
+};
+
+std::vector<WriterCase> writer_cases() {
+  std::vector<WriterCase> out;
+  for (int bits : {24, 32})
+    for (bool rle : {false, true})
+      for (bool top_down : {false, true}) out.push_back({bits, rle, top_down});
+  return out;
+}
+
+class WriterFiles : public LoadTga, public ::testing::WithParamInterface<WriterCase> {};
 
 // The writer's files come back as written: every depth and coding, rows in
 // the order stored (top row first only when the file says so).
-TEST(LoadTga, WriterFilesRoundTrip) {
+TEST_P(WriterFiles, RoundTrip) {
+  const WriterCase& c = GetParam();
   const int w = 5, h = 3;
   std::vector<uint8_t> rgba;
   for (int i = 0; i < w * h; ++i) {
     const uint8_t v = static_cast<uint8_t>(i < 8 ? 1 : 10 * i);  // a run, then changes
     rgba.insert(rgba.end(), {v, static_cast<uint8_t>(v + 1), static_cast<uint8_t>(v + 2), static_cast<uint8_t>(i < 8 ? 255 : i)});
   }
-  for (int bits : {24, 32})
-    for (bool rle : {false, true})
-      for (bool top_down : {false, true}) {
-        SCOPED_TRACE(std::to_string(bits) + (rle ? " rle" : " plain") + (top_down ? " top-down" : " bottom-up"));
-        const Bytes file = imageio::build_tga(rgba.data(), w, h, bits, rle, top_down);
-        ASSERT_FALSE(file.empty());
-        EXPECT_EQ(file[2], rle ? 10 : 2);
-        if (rle) {
-          EXPECT_LT(file.size(), size_t{18} + size_t(w) * h * bits / 8);
-        }
-        std::string path = temp_file(file);
-        tvx_test::record_boxes(0);
-        Tarvex::TGATEXTURE tex{};
-        ASSERT_TRUE(Tarvex::LOADTGA(tex, path.c_str()));
-        unlink(path.c_str());
-        Bytes want;
-        for (int r = 0; r < h; ++r) {
-          const int y = top_down ? r : h - 1 - r;
-          for (int x = 0; x < w; ++x) {
-            const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            want.insert(want.end(), p, p + bits / 8);
-          }
-        }
-        EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + want.size()), want);
-        std::free(tex.IMAGEDATA);
-      }
-  tvx_test::stop_recording_boxes();
+  const Bytes file = imageio::build_tga(rgba.data(), w, h, c.bits, c.rle, c.top_down);
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file[2], c.rle ? 10 : 2);
+  if (c.rle) {
+    EXPECT_LT(file.size(), size_t{18} + size_t(w) * h * c.bits / 8);
+  }
+  std::string path = temp_file(file);
+  Tarvex::TGATEXTURE tex{};
+  ASSERT_TRUE(Tarvex::LOADTGA(tex, path.c_str()));
+  unlink(path.c_str());
+  Bytes want;
+  for (int r = 0; r < h; ++r) {
+    const int y = c.top_down ? r : h - 1 - r;
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+      want.insert(want.end(), p, p + c.bits / 8);
+    }
+  }
+  EXPECT_EQ(Bytes(tex.IMAGEDATA, tex.IMAGEDATA + want.size()), want);
+  std::free(tex.IMAGEDATA);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoadTga, WriterFiles, ::testing::ValuesIn(writer_cases()),
+                         [](const ::testing::TestParamInfo<WriterCase>& i) {
+                           return tvx_test::case_name(std::to_string(i.param.bits) + " bit" +
+                                                      (i.param.rle ? " rle" : " plain") +
+                                                      (i.param.top_down ? " top down" : " bottom up"));
+                         });
 
 }  // namespace
