@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -95,20 +96,29 @@ TEST(DecodeCursor, WrittenIconKeepsStraightAlphaTopRowFirst) {
   EXPECT_EQ(c.argb, (std::vector<uint32_t>{0xFFFF0000, 0x8000FF00, 0x00090909, 0xFF0000FF}));
 }
 
-TEST(DecodeCursor, CursorHotSpotFromTheEntryClampedIntoTheImage) {
+struct HotSpotCase {
+  const char* name;
+  int hx, hy;          // as the entry states it
+  int want_x, want_y;  // as decoded
+};
+
+class CursorHotSpot : public ::testing::TestWithParam<HotSpotCase> {};
+
+TEST_P(CursorHotSpot, FromTheEntryClampedIntoTheImage) {
+  const HotSpotCase& k = GetParam();
   const std::vector<uint8_t> rgba(4 * 4 * 4, 255);
-  struct {
-    int hx, hy, want_x, want_y;
-  } cases[] = {{1, 2, 1, 2}, {0, 0, 0, 0}, {9, 65535, 3, 3}};
-  for (const auto& k : cases) {
-    Bytes file = imageio::build_icon(rgba.data(), 4, 4, true, k.hx, k.hy);
-    tvxp::CursorImage c;
-    const char* why = nullptr;
-    ASSERT_TRUE(decode(file, &c, &why)) << why;
-    EXPECT_EQ(c.hot_x, k.want_x);
-    EXPECT_EQ(c.hot_y, k.want_y);
-  }
+  Bytes file = imageio::build_icon(rgba.data(), 4, 4, true, k.hx, k.hy);
+  tvxp::CursorImage c;
+  const char* why = nullptr;
+  ASSERT_TRUE(decode(file, &c, &why)) << why;
+  EXPECT_EQ(c.hot_x, k.want_x);
+  EXPECT_EQ(c.hot_y, k.want_y);
 }
+
+INSTANTIATE_TEST_SUITE_P(DecodeCursor, CursorHotSpot,
+                         ::testing::Values(HotSpotCase{"inside", 1, 2, 1, 2}, HotSpotCase{"top left", 0, 0, 0, 0},
+                                           HotSpotCase{"past both edges", 9, 65535, 3, 3}),
+                         [](const ::testing::TestParamInfo<HotSpotCase>& i) { return tvx_test::case_name(i.param.name); });
 
 // Palette entries without alpha take it from the mask; a set mask bit over a
 // colour (screen inversion) shows opaque black.
@@ -131,14 +141,17 @@ TEST(DecodeCursor, ThirtyTwoBitWithoutAlphaUsesTheMask) {
   EXPECT_EQ(c.argb, (std::vector<uint32_t>{0xFF030201, 0x00000000}));
 }
 
-TEST(DecodeCursor, PicksClosestTo32ThenLargerThenDeeperAndPassesOverPng) {
-  const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
-  struct {
-    const char* name;
-    std::vector<Image> images;
-    int want_w;
-    uint8_t want_red;
-  } cases[] = {
+const Bytes kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
+
+struct PickCase {
+  const char* name;
+  std::vector<Image> images;
+  int want_w;
+  uint8_t want_red;
+};
+
+std::vector<PickCase> pick_cases() {
+  return {
       {"32 among 16 and 48", {{16, 16, 0, 0, solid24(16, 16, 1)}, {32, 32, 0, 0, solid24(32, 32, 2)},
                               {48, 48, 0, 0, solid24(48, 48, 3)}}, 32, 2},
       {"48 over 16 at equal distance", {{16, 16, 0, 0, solid24(16, 16, 1)}, {48, 48, 0, 0, solid24(48, 48, 3)}}, 48,
@@ -148,17 +161,24 @@ TEST(DecodeCursor, PicksClosestTo32ThenLargerThenDeeperAndPassesOverPng) {
         {32, 32, 0, 0, written_entry(std::vector<uint8_t>(32 * 32 * 4, 200), 32, 32)}},
        32, 200},
       {"first of two equal", {{8, 8, 0, 0, solid24(8, 8, 5)}, {8, 8, 0, 0, solid24(8, 8, 6)}}, 8, 5},
-      {"PNG passed over", {{0, 0, 0, 0, png}, {8, 8, 0, 0, solid24(8, 8, 7)}}, 8, 7},
+      {"PNG passed over", {{0, 0, 0, 0, kPng}, {8, 8, 0, 0, solid24(8, 8, 7)}}, 8, 7},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.name);
-    tvxp::CursorImage c;
-    const char* why = nullptr;
-    ASSERT_TRUE(decode(directory(1, k.images), &c, &why)) << why;
-    EXPECT_EQ(c.width, k.want_w);
-    EXPECT_EQ((c.argb[0] >> 16) & 0xFF, k.want_red);
-  }
 }
+
+class ImagePicked : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(ImagePicked, ClosestTo32ThenLargerThenDeeperPassingOverPng) {
+  const PickCase& k = GetParam();
+  tvxp::CursorImage c;
+  const char* why = nullptr;
+  ASSERT_TRUE(decode(directory(1, k.images), &c, &why)) << why;
+  EXPECT_EQ(c.width, k.want_w);
+  ASSERT_FALSE(c.argb.empty());
+  EXPECT_EQ((c.argb[0] >> 16) & 0xFF, k.want_red);
+}
+
+INSTANTIATE_TEST_SUITE_P(DecodeCursor, ImagePicked, ::testing::ValuesIn(pick_cases()),
+                         [](const ::testing::TestParamInfo<PickCase>& i) { return tvx_test::case_name(i.param.name); });
 
 struct Bad {
   const char* name;
@@ -172,14 +192,13 @@ Bytes patched(Bytes b, size_t at, const std::vector<uint8_t>& with) {
   return b;
 }
 
-TEST(DecodeCursor, MalformedFilesRefused) {
+std::vector<Bad> bad_cases() {
   const Bytes good = directory(1, {{2, 2, 0, 0, solid24(2, 2, 9)}});
-  const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
   const size_t entry = 6, dib_at = 22;
   Bytes short_mask = good;
   short_mask.pop_back();
   Bytes top_down = patched(good, dib_at + 8, {0xFC, 0xFF, 0xFF, 0xFF});  // height -4
-  const std::vector<Bad> cases = {
+  return {
       {"5 bytes", Bytes(good.begin(), good.begin() + 5), "directory cut short"},
       {"reserved word set", patched(good, 0, {1}), "not a cursor or icon file"},
       {"type 3", patched(good, 2, {3}), "not a cursor or icon file"},
@@ -190,7 +209,7 @@ TEST(DecodeCursor, MalformedFilesRefused) {
       {"entry offset past the end", patched(good, entry + 12, {0xFF, 0xFF, 0, 0}), "image entry outside the file"},
       {"entry offset wrapping", patched(good, entry + 12, {0xFF, 0xFF, 0xFF, 0xFF}), "image entry outside the file"},
       {"entry inside the directory", patched(good, entry + 12, {2, 0, 0, 0}), "image entry inside the directory"},
-      {"only PNG", directory(1, {{0, 0, 0, 0, png}}), "PNG images are not supported"},
+      {"only PNG", directory(1, {{0, 0, 0, 0, kPng}}), "PNG images are not supported"},
       {"second entry bad", directory(1, {{2, 2, 0, 0, solid24(2, 2, 9)}, {2, 2, 0, 0, Bytes(8, 0)}}),
        "unsupported info header size"},
       {"planes 2", patched(good, dib_at + 12, {2}), "plane count not 1"},
@@ -202,19 +221,25 @@ TEST(DecodeCursor, MalformedFilesRefused) {
        "mask cut short"},
       {"wider than 256", directory(1, {{0, 1, 0, 0, solid24(257, 1, 9)}}), "image larger than 256 pixels"},
   };
-  for (const Bad& c : cases) {
-    SCOPED_TRACE(c.name);
-    tvxp::CursorImage out;
-    out.width = 5;
-    out.argb = {1};
-    const char* why = nullptr;
-    EXPECT_FALSE(decode(c.file, &out, &why));
-    ASSERT_NE(why, nullptr);
-    EXPECT_STREQ(why, c.reason);
-    EXPECT_EQ(out.width, 0);
-    EXPECT_TRUE(out.argb.empty());
-  }
 }
+
+class MalformedFiles : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(MalformedFiles, RefusedWithTheirReasonAndAnEmptyImage) {
+  const Bad& c = GetParam();
+  tvxp::CursorImage out;
+  out.width = 5;
+  out.argb = {1};
+  const char* why = nullptr;
+  EXPECT_FALSE(decode(c.file, &out, &why));
+  ASSERT_NE(why, nullptr);
+  EXPECT_STREQ(why, c.reason);
+  EXPECT_EQ(out.width, 0);
+  EXPECT_TRUE(out.argb.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DecodeCursor, MalformedFiles, ::testing::ValuesIn(bad_cases()),
+                         [](const ::testing::TestParamInfo<Bad>& i) { return tvx_test::case_name(i.param.name); });
 
 TEST(DecodeCursor, EveryTruncationRefused) {
   const std::vector<uint8_t> rgba(3 * 3 * 4, 77);
