@@ -310,47 +310,60 @@ TEST_F(Textures, BmpLoadSetsTheUnpackState) {
   EXPECT_EQ(read_back(GL_RGB, 3), bottom_up(rgba, 3, 2, 3)) << "uploaded under the new state";
 }
 
-TEST_F(Textures, RefusedTgaShowsTheReadersMessageAndChangesNoGlState) {
+struct RefusedTgaCase {
+  const char* name;
+  Bytes file;
+  const char* message;
+  const char* caption;
+};
+
+std::vector<RefusedTgaCase> refused_tga_cases() {
   const std::vector<uint8_t> rgba = picture(2, 2);
-  Bytes good = imageio::build_tga(rgba.data(), 2, 2, 24, false);
+  const Bytes good = imageio::build_tga(rgba.data(), 2, 2, 24, false);
   Bytes grey = good;
   grey[2] = 3;
   Bytes deep16 = good;
   deep16[16] = 16;
-  Bytes cut(good.begin(), good.end() - 1);
-  struct Case {
-    const char* what;
-    std::string path;
-    const char* message;
-    const char* caption;
-  } cases[] = {
-      {"grey-scale", tvx_test::write_fixture("grey.tga", grey), "TGA file be type 2 or type 10", "Invalid Image"},
-      {"16 bits", tvx_test::write_fixture("deep16.tga", deep16), "Invalid texture information", "ERROR"},
-      {"pixels cut short", tvx_test::write_fixture("cut.tga", cut), "Could not read image data", "ERROR"},
-      {"header cut short", tvx_test::write_fixture("hdr.tga", Bytes(good.begin(), good.begin() + 11)), "Could not read file header",
-       "ERROR"},
+  return {
+      {"grey-scale", grey, "TGA file be type 2 or type 10", "Invalid Image"},
+      {"16 bits", deep16, "Invalid texture information", "ERROR"},
+      {"pixels cut short", Bytes(good.begin(), good.end() - 1), "Could not read image data", "ERROR"},
+      {"header cut short", Bytes(good.begin(), good.begin() + 11), "Could not read file header", "ERROR"},
   };
+}
+
+class RefusedTga : public Textures, public ::testing::WithParamInterface<RefusedTgaCase> {
+ protected:
+  void TearDown() override {
+    TEXTURETGA2[11] = TGATEXTURE{};
+    Textures::TearDown();
+  }
+};
+
+TEST_P(RefusedTga, ShowsTheReadersMessageAndChangesNoGlState) {
+  const RefusedTgaCase& c = GetParam();
+  const std::string path = tvx_test::write_fixture(tvx_test::case_name(c.name) + ".tga", c.file);
   GLuint other = 0;
   glGenTextures(1, &other);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    glBindTexture(GL_TEXTURE_2D, other);
-    glDisable(GL_TEXTURE_2D);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    TEXTURETGA2[11].TEXID = 4242;
-    tvx_test::boxes().clear();
-    TEXTURELOADTGAID(c.path.c_str(), 11);
-    ASSERT_EQ(tvx_test::boxes().size(), 1u);
-    EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
-    EXPECT_EQ(tvx_test::boxes()[0].caption, c.caption);
-    EXPECT_EQ(TEXTURETGA2[11].TEXID, 4242u);
-    EXPECT_EQ(TEXTURETGA2[11].IMAGEDATA, nullptr);
-    EXPECT_EQ(geti(GL_TEXTURE_BINDING_2D), static_cast<GLint>(other));
-    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_EQ(geti(GL_UNPACK_ALIGNMENT), 4);
-  }
-  TEXTURETGA2[11] = TGATEXTURE{};
+  glBindTexture(GL_TEXTURE_2D, other);
+  glDisable(GL_TEXTURE_2D);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  TEXTURETGA2[11].TEXID = 4242;
+  TEXTURELOADTGAID(path.c_str(), 11);
+  ASSERT_EQ(tvx_test::boxes().size(), 1u);
+  EXPECT_EQ(tvx_test::boxes()[0].text, c.message);
+  EXPECT_EQ(tvx_test::boxes()[0].caption, c.caption);
+  EXPECT_EQ(TEXTURETGA2[11].TEXID, 4242u);
+  EXPECT_EQ(TEXTURETGA2[11].IMAGEDATA, nullptr);
+  EXPECT_EQ(geti(GL_TEXTURE_BINDING_2D), static_cast<GLint>(other));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(geti(GL_UNPACK_ALIGNMENT), 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(Textures, RefusedTga, ::testing::ValuesIn(refused_tga_cases()),
+                         [](const ::testing::TestParamInfo<RefusedTgaCase>& i) {
+                           return tvx_test::case_name(i.param.name);
+                         });
 
 // A directory or a FIFO named like the texture is as good as no file: nothing
 // shown, nothing changed, and no wait for a writer of the FIFO.
