@@ -11,13 +11,14 @@
 namespace tvxp {
 
 MessageBoxHook message_box_hook = nullptr;
+bool message_boxes_to_stderr = false;
 
 int message_box(HWND owner, const char* text, const char* caption, UINT style) {
   (void)owner;
   if (message_box_hook) return message_box_hook(text ? text : "", caption ? caption : "", style);
   std::string utf8_text = text::cp1252_to_utf8(text);
   std::string utf8_caption = text::cp1252_to_utf8(caption);
-  if (x11::display()) {
+  if (!message_boxes_to_stderr && x11::display()) {
     int answer = x11::show_message_box(utf8_text, utf8_caption, style);
     if (answer != 0) return answer;
   }

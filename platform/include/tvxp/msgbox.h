@@ -11,6 +11,11 @@ namespace tvxp {
 using MessageBoxHook = int (*)(const char* text, const char* caption, UINT style);
 extern MessageBoxHook message_box_hook;
 
+// When set (and no hook is), every box is written to standard error as it is
+// when no box can be shown, and answers 0 without waiting: for runs with
+// nobody at the screen. Default false.
+extern bool message_boxes_to_stderr;
+
 // Shows a modal box and returns the button pressed (IDOK, IDYES, IDNO). When no
 // box can be shown (no display) it returns 0 and writes the caption and text,
 // in UTF-8, to standard error.
