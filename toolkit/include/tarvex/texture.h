@@ -22,9 +22,10 @@
 ///   (0, or the texture of an earlier load, which still binds), IMAGEDATA is
 ///   null, and WIDTH, HEIGHT and BPP may hold the refused file's header
 ///   values. While a display is open the box waits for OK, which hangs an
-///   unattended run; set the platform's tvxp::message_box_hook
-///   (`<tvxp/msgbox.h>`) to answer boxes without showing them. With no display
-///   at all the box is written to standard error instead and returns at once.
+///   unattended run: set BOXESTOSTDERR (window.h) to have every box written
+///   to standard error instead, or the platform's tvxp::message_box_hook
+///   (`<tvxp/msgbox.h>`) to answer boxes in a test. With no display at all
+///   the box is written to standard error and returns at once.
 #pragma once
 
 #include <cstdint>

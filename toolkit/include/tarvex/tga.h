@@ -81,9 +81,10 @@ extern const uint8_t CTGACOMPARE[12];
 ///   pixel;
 /// - "Could not allocate memory for color buffer", "ERROR": no memory.
 ///
-/// A box waits for OK while a display is open; the platform's
-/// tvxp::message_box_hook (`<tvxp/msgbox.h>`) answers boxes without showing
-/// them, and with no display at all the text goes to standard error. A
+/// A box waits for OK while a display is open; BOXESTOSTDERR (window.h) sends
+/// every box to standard error instead, the platform's tvxp::message_box_hook
+/// (`<tvxp/msgbox.h>`) answers boxes without showing them, and with no
+/// display at all the text goes to standard error. A
 /// run-length file gets its image block only once its whole packet stream is
 /// known to be there.
 bool LOADTGA(TGATEXTURE& TEXTURE, const char* FILENAME);
