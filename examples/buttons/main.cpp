@@ -45,7 +45,8 @@ const ButtonSpec BUTTONS[] = {
 const int BUTTON_COUNT = 3;
 const int BUTTON_LEFT = 24, BUTTON_TOP = 24, BUTTON_SIZE = 64, BUTTON_GAP = 16;
 
-// Status-bar parts, as SB_SETTEXTA numbers them (the edges are 1-based).
+// Status-bar parts, as SETSTATUSTEXT numbers them: from 0 (the edges in
+// STATUSITEM count from 1).
 const int PART_BUTTON = 0;
 const int PART_COUNT = 1;
 const int PART_MENU = 2;
@@ -57,9 +58,8 @@ bool g_spinning = true;
 float g_angle = 0.0f;
 
 void set_status(int part, const std::string& text) {
-  // SB_SETTEXTA copies the text, so a temporary will do.
-  tvxp::send_message(Tarvex::HSTATUS, tvxp::SB_SETTEXTA, static_cast<tvxp::WPARAM>(part),
-                     reinterpret_cast<tvxp::LPARAM>(text.c_str()));
+  // The bar copies the text, so a temporary will do.
+  Tarvex::SETSTATUSTEXT(part, text.c_str());
 }
 
 // The toolkit calls this with every WM_COMMAND its window receives; an image
@@ -176,12 +176,12 @@ int main() {
   set_status(PART_MENU, "Right click: menu");
 
   // One message, one frame, one present, until Escape or the close box.
-  do {
-    glClear(GL_COLOR_BUFFER_BIT);
+  while (ACTIVE) {
     SETGLMSG();
+    if (!ACTIVE) break;  // after the close box the window is gone
     draw_scene();
     tvxp::swap_buffers(DCWINDOW);
-  } while (ACTIVE);
+  }
 
   DELETEOGLWINDOW();
   return 0;
