@@ -11,6 +11,7 @@
 
 #include <tvxp/bmp.h>
 #include <tvxp/file.h>
+#include <tvxp/little_endian.h>
 #include <tvxp/msgbox.h>
 
 #include "tga_memory.h"
@@ -81,8 +82,8 @@ const char* TGAPACKETFAULT(uint32_t PIXELCOUNT, uint32_t BPPBYTES) {
 bool TGACOMMON(TGATEXTURE& TEXTURE, bool PLAIN) {
   TEXTURE.IMAGEDATA = nullptr;
   if (std::fread(TGA.HEADER, 1, 6, FTGA) != 6) return TGAFAIL(TEXTURE, "Could not read info header");
-  TEXTURE.WIDTH = TGA.HEADER[0] + 256u * TGA.HEADER[1];
-  TEXTURE.HEIGHT = TGA.HEADER[2] + 256u * TGA.HEADER[3];
+  TEXTURE.WIDTH = tvxp::le16(TGA.HEADER);
+  TEXTURE.HEIGHT = tvxp::le16(TGA.HEADER + 2);
   TEXTURE.BPP = TGA.HEADER[4];
   TGA.WIDTH = TEXTURE.WIDTH;
   TGA.HEIGH = TEXTURE.HEIGHT;
