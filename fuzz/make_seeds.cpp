@@ -121,7 +121,9 @@ int main(int argc, char** argv) {
              rle_bmp(7, 4, true, {3, 0x12, 0, 3, 0x31, 0x20, 0, 0, 0, 5, 0x12, 0x31, 0x20, 0, 0, 2, 1, 1, 1, 0x30, 0, 0, 0, 1}));
   ok &= save(bmpdir, "rle4_no_end.bmp", rle_bmp(3, 1, true, {3, 0x21, 0, 0}));
   ok &= save(bmpdir, "rle8_skip_to_end.bmp", rle_bmp(1024, 512, false, {1, 2, 0, 1}));
+  ok &= save(bmpdir, "rle8_skip_at_limit.bmp", rle_bmp(2048, 1024, false, {0, 1}));
   ok &= save(bmpdir, "rle8_skip_past_limit.bmp", rle_bmp(2049, 1024, false, {0, 1}));
+  ok &= save(bmpdir, "rle4_skip_past_limit.bmp", rle_bmp(2049, 1024, true, {0, 1}));
   ok &= save(bmpdir, "rle4_delta_rows.bmp", rle_bmp(300, 600, true, {0, 2, 255, 255, 0, 2, 10, 255, 0, 1}));
   ok &= save(cur, "icon.ico", imageio::build_icon(rgba.data(), 5, 3, false));
   ok &= save(cur, "cursor.cur", imageio::build_icon(rgba.data(), 5, 3, true, 2, 1));
