@@ -15,7 +15,8 @@ function(rayheight_rounded)
 endfunction()
 
 # The same for every compiled target that a directory (and the directories
-# below it) defines, for a directory whose own list does not say so yet.
+# below it) defines: for the tests, every one of which needs them, so that a
+# test added later cannot miss them.
 function(rayheight_rounded_directory dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
