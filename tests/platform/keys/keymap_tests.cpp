@@ -3,7 +3,10 @@
 
 #include <X11/keysym.h>
 
+#include <string>
+
 #include "keymap.h"
+#include "test_support.h"
 
 namespace {
 
@@ -182,12 +185,19 @@ constexpr LayoutCase kLayouts[] = {
     {"am", {38, 0x1000561, 0x1000531, {}}, 'A'},
 };
 
-TEST(Keymap, LetterKeysByLabelOnLatinLayoutsByPositionOnOthers) {
-  for (const LayoutCase& c : kLayouts) {
-    EXPECT_EQ(tvxp::x11::vk_from_key(c.key, false), c.vk)
-        << c.layout << ": keycode " << c.key.keycode << ", keysym 0x" << std::hex << c.key.keysym0;
-  }
+class LetterKeys : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LetterKeys, ByLabelOnLatinLayoutsByPositionOnOthers) {
+  const LayoutCase& c = GetParam();
+  EXPECT_EQ(tvxp::x11::vk_from_key(c.key, false), c.vk) << "keysym 0x" << std::hex << c.key.keysym0;
 }
+
+// A layout has each keycode once, so the two name a case.
+INSTANTIATE_TEST_SUITE_P(Keymap, LetterKeys, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<LayoutCase>& i) {
+                           return tvx_test::case_name(std::string(i.param.layout) + " keycode " +
+                                                      std::to_string(i.param.key.keycode));
+                         });
 
 TEST(Keymap, UsPositionsCoverTheMainBlockOnly) {
   EXPECT_EQ(tvxp::x11::vk_from_us_position(38), uint32_t{'A'});
