@@ -333,7 +333,7 @@ TEST_F(ButtonTest, StateMachineTable) {
     g_commands.clear();
     EXPECT_EQ(tvxp::send_message(button_, r.message, r.keys, r.pos), 0);
     EXPECT_EQ(mode(button_), r.to);
-    settle(20);
+    round_trip();
     EXPECT_EQ(commands_with(BUTTON_ID), r.posts ? 1u : 0u);
     EXPECT_EQ(g_commands.size(), r.posts ? 1u : 0u);
   }
@@ -432,9 +432,8 @@ TEST_F(ButtonTest, WithoutItsNormalImageTheButtonIsARectangleThatNeverHoversButC
 
   // Its corner is part of it: there is no shape.
   move_to(button_, 1, 1);
-  settle(50);
   move_to(button_, 2, 2);
-  settle(50);
+  round_trip();
   EXPECT_EQ(mode(button_), HOVER_NORMAL) << "never hovers";
   click();
   EXPECT_TRUE(pump_until([] { return !g_commands.empty(); }));
@@ -500,7 +499,7 @@ TEST_F(ButtonTest, DestructionRemovesEveryPropertyAndReleasesEverything) {
       EXPECT_EQ(tvxp::get_prop(b, name), 0u) << name;
     // Moves after that find no mode and change nothing.
     move_to(b, CENTRE + 2, CENTRE);
-    settle(50);
+    round_trip();
     EXPECT_EQ(mode(b), 0u);
 
     // The window's shape goes with the window.
