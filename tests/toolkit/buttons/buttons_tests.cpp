@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <ostream>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,8 +74,7 @@ std::vector<uint8_t> disc(uint32_t rgb, bool marks) {
 const std::string& image_dir() {
   static std::string dir;
   if (dir.empty()) {
-    char tmpl[] = "/tmp/buttons_tests_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = tvx_test::scratch_subdir("buttons");
     auto write = [](const std::string& path, uint32_t rgb, bool marks) {
       std::vector<uint8_t> px = disc(rgb, marks);
       return imageio::write_bmp(path, px.data(), SIZE, SIZE, 24);
@@ -86,7 +83,6 @@ const std::string& image_dir() {
               write(dir + "/discP.BMP", PRESS_RGB, false) && write(dir + "/nonormalH.BMP", HOVER_RGB, false) &&
               write(dir + "/nonormalP.BMP", PRESS_RGB, false);
     EXPECT_TRUE(ok) << "cannot write the button images into " << dir;
-    std::atexit([] { std::filesystem::remove_all(dir); });
   }
   return dir;
 }
