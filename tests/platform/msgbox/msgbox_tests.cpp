@@ -194,6 +194,42 @@ void click_at(Display* dpy, Window w, int x, int y, bool release_elsewhere = fal
   XSync(dpy, False);
 }
 
+// True while the child has not exited; it is left for wait_child to reap.
+bool still_running(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Returns once the box has handled every event sent to it before the call,
+// true if it is still waiting for an answer and false once its process has
+// ended: a pause could only make a late answer unlikely to be missed. The box
+// takes the keyboard focus whenever it sees its window mapped, and nothing
+// else gives its window the focus; with the focus parked on nothing, a
+// MapNotify sent now queues behind every earlier event, so the focus coming
+// back to the box shows that it handled all of them without answering. A box
+// that answered stops reading and its process ends. The callers hold no key,
+// so the held-key check that mapping also runs finds nothing to mark.
+bool box_round_trip(Display* dpy, Window box, pid_t pid) {
+  XSetInputFocus(dpy, None, RevertToNone, CurrentTime);
+  XEvent ev{};
+  ev.xmap.type = MapNotify;
+  ev.xmap.event = box;
+  ev.xmap.window = box;
+  XSendEvent(dpy, box, False, StructureNotifyMask, &ev);
+  XSync(dpy, False);
+  const auto end = Clock::now() + 10s;
+  while (Clock::now() < end) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == box) return true;
+    if (!still_running(pid)) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  ADD_FAILURE() << "the box neither took the focus back nor ended";
+  return false;
+}
+
 class MessageBox : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -223,40 +259,47 @@ class MessageBox : public ::testing::Test {
 };
 
 struct KeyCase {
+  const char* name;
   unsigned style;
   std::vector<KeySym> keys;
   int answer;
 };
 
-TEST_F(MessageBox, KeysAnswer) {
-  const unsigned YESNO = tvxp::MB_YESNO | tvxp::MB_ICONQUESTION;
-  const std::vector<KeyCase> cases = {
-      {YESNO, {XK_y}, tvxp::IDYES},
-      {YESNO, {XK_n}, tvxp::IDNO},
-      {YESNO, {XK_Return}, tvxp::IDYES},  // the first button is the default
-      {YESNO, {XK_KP_Enter}, tvxp::IDYES},
-      {YESNO, {XK_Tab, XK_Return}, tvxp::IDNO},
-      {YESNO, {XK_Right, XK_space}, tvxp::IDNO},
-      {YESNO, {XK_Tab, XK_Left, XK_Return}, tvxp::IDYES},
-      {YESNO, {XK_Escape, XK_o, XK_n}, tvxp::IDNO},  // no Cancel: Escape does nothing
-      {tvxp::MB_OK, {XK_Return}, tvxp::IDOK},
-      {tvxp::MB_OK | tvxp::MB_ICONERROR, {XK_Escape}, tvxp::IDOK},
-      {tvxp::MB_OK | tvxp::MB_ICONWARNING, {XK_y, XK_n, XK_space}, tvxp::IDOK},
-  };
-  for (const KeyCase& c : cases) {
-    std::string cap = caption("Keys");
-    Window w = show("Settare lo schermo intero?  ", cap, c.style);
-    ASSERT_NE(w, 0u) << "no box " << cap;
-    for (size_t i = 0; i < c.keys.size(); ++i) {
-      tap(dpy_, c.keys[i]);
-      if (i + 1 < c.keys.size()) {
-        EXPECT_EQ(wait_child(child_, 100ms), -1) << cap << ": answered early";
-      }
+const unsigned YESNO = tvxp::MB_YESNO | tvxp::MB_ICONQUESTION;
+
+class KeysAnswer : public MessageBox, public ::testing::WithParamInterface<KeyCase> {};
+
+// Every key before the last leaves the box waiting; the last one answers.
+TEST_P(KeysAnswer, TheBox) {
+  const KeyCase& c = GetParam();
+  std::string cap = caption("Keys");
+  Window w = show("Settare lo schermo intero?  ", cap, c.style);
+  ASSERT_NE(w, 0u) << "no box " << cap;
+  for (size_t i = 0; i < c.keys.size(); ++i) {
+    tap(dpy_, c.keys[i]);
+    if (i + 1 < c.keys.size()) {
+      EXPECT_TRUE(box_round_trip(dpy_, w, child_.pid)) << "answered early, at key " << i + 1;
     }
-    EXPECT_EQ(wait_child(child_, 5s), c.answer) << cap;
-    end_child(child_);
   }
+  EXPECT_EQ(wait_child(child_, 5s), c.answer);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageBox, KeysAnswer,
+    ::testing::Values(KeyCase{"y says yes", YESNO, {XK_y}, tvxp::IDYES},
+                      KeyCase{"n says no", YESNO, {XK_n}, tvxp::IDNO},
+                      KeyCase{"return presses the first button", YESNO, {XK_Return}, tvxp::IDYES},
+                      KeyCase{"keypad enter presses the first button", YESNO, {XK_KP_Enter}, tvxp::IDYES},
+                      KeyCase{"tab moves to no", YESNO, {XK_Tab, XK_Return}, tvxp::IDNO},
+                      KeyCase{"right moves to no", YESNO, {XK_Right, XK_space}, tvxp::IDNO},
+                      KeyCase{"left moves back to yes", YESNO, {XK_Tab, XK_Left, XK_Return}, tvxp::IDYES},
+                      // No Cancel: Escape does nothing.
+                      KeyCase{"escape and o leave a yes no box", YESNO, {XK_Escape, XK_o, XK_n}, tvxp::IDNO},
+                      KeyCase{"return presses ok", tvxp::MB_OK, {XK_Return}, tvxp::IDOK},
+                      KeyCase{"escape presses ok", tvxp::MB_OK | tvxp::MB_ICONERROR, {XK_Escape}, tvxp::IDOK},
+                      KeyCase{"y and n leave an ok box", tvxp::MB_OK | tvxp::MB_ICONWARNING,
+                              {XK_y, XK_n, XK_space}, tvxp::IDOK}),
+    [](const ::testing::TestParamInfo<KeyCase>& i) { return tvx_test::case_name(i.param.name); });
 
 TEST_F(MessageBox, KeyHeldBeforeTheBoxCannotAnswerIt) {
   key(dpy_, XK_y, true);
@@ -266,7 +309,7 @@ TEST_F(MessageBox, KeyHeldBeforeTheBoxCannotAnswerIt) {
   // Long enough for the key to repeat.
   std::this_thread::sleep_for(900ms);
   key(dpy_, XK_y, false);
-  EXPECT_EQ(wait_child(child_, 400ms), -1) << "the held key answered the box";
+  EXPECT_TRUE(box_round_trip(dpy_, w, child_.pid)) << "the held key answered the box";
   tap(dpy_, XK_n);
   EXPECT_EQ(wait_child(child_, 5s), tvxp::IDNO);
 }
@@ -280,7 +323,7 @@ TEST_F(MessageBox, MouseClicksAButton) {
   ASSERT_TRUE(XGetWindowAttributes(dpy_, w, &a));
   int no_x = a.width / 2 + 40, y = a.height - 22;
   click_at(dpy_, w, no_x, y, /*release_elsewhere=*/true);
-  EXPECT_EQ(wait_child(child_, 400ms), -1) << "a release away from the button answered";
+  EXPECT_TRUE(box_round_trip(dpy_, w, child_.pid)) << "a release away from the button answered";
   click_at(dpy_, w, no_x, y);
   EXPECT_EQ(wait_child(child_, 5s), tvxp::IDNO);
 }
@@ -342,7 +385,7 @@ TEST_F(MessageBox, CloseRequest) {
   Window w = show("Settare lo schermo intero?  ", cap, tvxp::MB_YESNO | tvxp::MB_ICONQUESTION);
   ASSERT_NE(w, 0u);
   tvx_test::send_close_request(w);
-  EXPECT_EQ(wait_child(child_, 400ms), -1) << "a Yes/No box has no Cancel to close with";
+  EXPECT_TRUE(box_round_trip(dpy_, w, child_.pid)) << "a Yes/No box has no Cancel to close with";
   tap(dpy_, XK_y);
   EXPECT_EQ(wait_child(child_, 5s), tvxp::IDYES);
   end_child(child_);
