@@ -25,7 +25,7 @@ for dir in "${programs[@]}"; do
   echo "== $name through pkg-config"
   export PKG_CONFIG_PATH="$work/moved/lib/pkgconfig"
   # shellcheck disable=SC2046
-  g++ -std=c++20 "$dir"/*.cpp $(pkg-config --cflags --libs tarvex) -o "$work/pc-$name"
+  g++ -std=c++20 "$dir/main.cpp" $(pkg-config --cflags --libs tarvex) -o "$work/pc-$name"
   test -x "$work/pc-$name"
 done
 echo "installed package builds: ${#programs[@]} program(s), both ways"
