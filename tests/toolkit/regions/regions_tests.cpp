@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <tarvex/regions.h>
 #include <tvxp/bitmap.h>
@@ -15,6 +14,7 @@
 #include "bitmap_internal.h"
 #include "gdi_internal.h"
 #include "image_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -33,9 +33,7 @@ struct Live {
   }
 };
 
-std::string temp_path(const std::string& name) {
-  return "/tmp/regions_tests_" + std::to_string(getpid()) + "_" + name + ".bmp";
-}
+std::string temp_path(const std::string& name) { return tvx_test::scratch_dir() + "/" + name + ".bmp"; }
 
 // Writes a picture given as 0x00RRGGBB per pixel, top row first.
 std::string write_picture(const std::string& name, int w, int h, uint32_t (*colour)(int, int), int bits,
