@@ -84,6 +84,8 @@ bool get_cursor_pos(POINT* pt);
 bool set_cursor_pos(int x, int y);
 
 int get_system_metrics(int index);
+// Milliseconds of a monotonic clock from an unspecified start; wraps after
+// about 49.7 days, so compare by unsigned difference.
 uint32_t get_tick_count();
 
 // Cursors, icons and brushes. System ids are the platform's (32512 arrow ...).
