@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
@@ -14,6 +13,7 @@
 #include "bitmap_internal.h"
 #include "gdi_internal.h"
 #include "image_writer.h"
+#include "test_support.h"
 
 namespace {
 
@@ -191,10 +191,8 @@ std::string fixture(int bits, bool top_down) {
       uint8_t* p = &rgba[(y * W + x) * 4];
       p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c), p[3] = 255;
     }
-  char name[128];
-  std::snprintf(name, sizeof name, "/tmp/platform_gdi_%d_%d_%d.bmp", int(getpid()), bits, int(top_down));
-  EXPECT_TRUE(imageio::write_bmp(name, rgba.data(), W, H, bits, top_down));
-  return name;
+  return tvx_test::write_fixture("gdi_" + std::to_string(bits) + (top_down ? "_top_down" : "") + ".bmp",
+                                 imageio::build_bmp(rgba.data(), W, H, bits, top_down));
 }
 
 HBITMAP section32(int w, int h, void** bits) {
