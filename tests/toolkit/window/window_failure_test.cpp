@@ -132,10 +132,12 @@ TEST_F(WindowFailureTest, ThrowErrorEndsThroughTheNormalExitPath) {
 const std::string& cursor_file() {
   static std::string path;
   if (path.empty()) {
-    path = "/tmp/tvx-window-test-" + std::to_string(getpid()) + ".cur";
     std::vector<uint8_t> rgba(16 * 16 * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i + 3] = (i / 4) % 3 ? 255 : 0;
-    imageio::write_file(path, imageio::build_icon(rgba.data(), 16, 16, true, 3, 5));
+    // A death test's child made by re-running the program writes its own
+    // copy into its own scratch directory; one made by a plain fork finds the
+    // parent's, which the child's exit leaves in place.
+    path = tvx_test::write_fixture("window_test.cur", imageio::build_icon(rgba.data(), 16, 16, true, 3, 5));
   }
   return path;
 }
