@@ -202,18 +202,23 @@ TEST_F(MouseDragTest, MergedDragEndsWhereTheUnmergedOneDoes) {
   KeyCode f9 = XKeysymToKeycode(dpy, XK_F9);
   XTestFakeKeyEvent(dpy, f9, True, CurrentTime);
   XSync(dpy, False);
-  int pumps = 0;
+  // Only pumps that hand the window a move count: how many find the queue
+  // still empty depends on how soon the server delivers, which a loaded run
+  // cannot promise.
+  int moves_handled = 0;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!SETKEY[120] && std::chrono::steady_clock::now() < until) {
+    MSG_.message = tvxp::WM_NULL;  // left as it is by a pump that finds nothing
     SETGLMSG();
-    ++pumps;
+    if (MSG_.message == tvxp::WM_MOUSEMOVE) ++moves_handled;
   }
   XTestFakeKeyEvent(dpy, f9, False, CurrentTime);
   XSync(dpy, False);
   XCloseDisplay(dpy);
   ASSERT_TRUE(SETKEY[120]) << "the drag never reached the window";
   const float merged_x = XROT, merged_y = YROT;
-  EXPECT_LT(pumps, 100) << "250 moves should not take a pump each";
+  EXPECT_GT(moves_handled, 0);
+  EXPECT_LT(moves_handled, 100) << "250 moves sent should reach the window merged into far fewer";
 
   tvx_test::reset_input_state();
   MSPEED = 2;
