@@ -52,4 +52,13 @@ void record_boxes(int answer);
 // Stops recording; boxes show normally again.
 void stop_recording_boxes();
 
+// A test whose message boxes are recorded (and answered 0) from its set-up on,
+// with the recorder stopped however the test ends, so that a failed assertion
+// cannot leave it on for the tests after it.
+class RecordsBoxes : public ::testing::Test {
+ protected:
+  void SetUp() override { record_boxes(0); }
+  void TearDown() override { stop_recording_boxes(); }
+};
+
 }  // namespace tvx_test

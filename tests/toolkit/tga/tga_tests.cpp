@@ -131,11 +131,7 @@ std::string temp_file(const Bytes& data) {
   return tvx_test::write_fixture("tga_tests_" + std::to_string(++serial) + ".tga", data);
 }
 
-class LoadTgaCase : public ::testing::TestWithParam<Case> {
- protected:
-  void SetUp() override { tvx_test::record_boxes(0); }
-  void TearDown() override { tvx_test::stop_recording_boxes(); }
-};
+class LoadTgaCase : public tvx_test::RecordsBoxes, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(LoadTgaCase, ReadsOrRefusesWithItsMessage) {
   const Case& c = GetParam();
@@ -171,13 +167,7 @@ TEST_P(LoadTgaCase, ReadsOrRefusesWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Files, LoadTgaCase, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& i) { return tvx_test::case_name(i.param.name); });
 
-// Boxes are recorded for the whole test and the recorder stopped however the
-// test ends, so that a failed assertion cannot leave it on for the next one.
-class LoadTga : public ::testing::Test {
- protected:
-  void SetUp() override { tvx_test::record_boxes(0); }
-  void TearDown() override { tvx_test::stop_recording_boxes(); }
-};
+class LoadTga : public tvx_test::RecordsBoxes {};
 
 TEST_F(LoadTga, MissingFile) {
   Tarvex::TGATEXTURE tex{};

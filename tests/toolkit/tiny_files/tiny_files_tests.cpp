@@ -116,11 +116,7 @@ std::vector<TgaCase> tga_cases() {
   return out;
 }
 
-class RunLengthTgaAtTheSizeLimit : public ::testing::TestWithParam<TgaCase> {
- protected:
-  void SetUp() override { tvx_test::record_boxes(0); }
-  void TearDown() override { tvx_test::stop_recording_boxes(); }
-};
+class RunLengthTgaAtTheSizeLimit : public tvx_test::RecordsBoxes, public ::testing::WithParamInterface<TgaCase> {};
 
 TEST_P(RunLengthTgaAtTheSizeLimit, AsksForNoBlockTheFileCannotFill) {
   const TgaCase& c = GetParam();
