@@ -10,6 +10,7 @@
 #include <tarvex/vertex.h>
 
 #include "demo.h"
+#include "image_files.h"
 
 namespace rayheight {
 
@@ -41,9 +42,9 @@ long double random_real(std::mt19937& gen) { return static_cast<long double>(gen
 }  // namespace
 
 void OPENGL_TEXTURE() {
-  Tarvex::TEXTURELOADID("wall02.bmp", 0);
-  Tarvex::TEXTURELOADID("stoneblocks.bmp", 1);
-  Tarvex::TEXTURELOADTGAID("erba01.tga", 0);
+  Tarvex::TEXTURELOADID(IMAGE_PATH("wall02.bmp").c_str(), 0);
+  Tarvex::TEXTURELOADID(IMAGE_PATH("stoneblocks.bmp").c_str(), 1);
+  Tarvex::TEXTURELOADTGAID(IMAGE_PATH("erba01.tga").c_str(), 0);
 }
 
 void BUILD_SCENE_TABLES() {

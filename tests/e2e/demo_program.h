@@ -12,4 +12,13 @@ inline constexpr char DEMO_TITLE[] =
 // The directory of the demo binary, where its images lie.
 inline std::filesystem::path demo_bin_dir() { return std::filesystem::path(RAYHEIGHT_BIN).parent_path(); }
 
+// A copy of the demo in `dir`/bin, with no images beside it nor in a data
+// directory near it: it finds only what its working directory holds. Its path.
+inline std::filesystem::path lone_demo_copy(const std::filesystem::path& dir) {
+  const std::filesystem::path bin = dir / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(RAYHEIGHT_BIN, bin / "rayheight", std::filesystem::copy_options::overwrite_existing);
+  return bin / "rayheight";
+}
+
 }  // namespace tvx_e2e

@@ -39,7 +39,9 @@ class DemoTexturesTest : public ::testing::Test {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   void start_and_answer_no() {
-    program_ = tvx_e2e::start(RAYHEIGHT_BIN, dir_.string(), {"vblank_mode=0"});
+    // A copy with no images of its own: it sees only what the test put in its
+    // working directory.
+    program_ = tvx_e2e::start(tvx_e2e::lone_demo_copy(dir_).string(), dir_.string(), {"vblank_mode=0"});
     tvx_e2e::WindowInfo box;
     ASSERT_TRUE(tvx_e2e::find_window("Video!", 10, &box)) << tvx_e2e::read_stderr(program_);
     tvx_e2e::sleep_ms(100);
@@ -79,7 +81,7 @@ TEST_F(DemoTexturesTest, AllFilesGiveTheBrickGround) {
   end();
 }
 
-TEST_F(DemoTexturesTest, MissingFilesLeaveTheirSurfacesUntexturedWithoutAMessage) {
+TEST_F(DemoTexturesTest, MissingFilesLeaveTheirSurfacesUntexturedWithoutAMessageBoxAndAreNamedOnStandardError) {
   copy("stoneblocks.bmp");
   start_and_answer_no();
   unsigned p = ground_pixel();
@@ -87,7 +89,50 @@ TEST_F(DemoTexturesTest, MissingFilesLeaveTheirSurfacesUntexturedWithoutAMessage
   EXPECT_NE(p, 0u) << "the untextured ground is still lit and drawn";
   EXPECT_FALSE(tvx_e2e::find_window("ERROR", 0.2, nullptr));
   end();
+  const std::string err = tvx_e2e::read_stderr(program_);
+  EXPECT_NE(err.find("image 'wall02.bmp' not found"), std::string::npos) << err;
+  EXPECT_NE(err.find("image 'erba01.tga' not found"), std::string::npos) << err;
+  EXPECT_EQ(err.find("stoneblocks.bmp"), std::string::npos) << err;
 }
+
+// Started from a directory without the images, the demo finds them beside
+// itself (the build's bin directory), or in the data directory of an install
+// (share/rayheight beside its bin), wherever that install was moved.
+enum class Where { EMPTY_DIRECTORY, CHECKOUT_ROOT, INSTALLED };
+
+class DemoImagesFoundTest : public DemoTexturesTest, public ::testing::WithParamInterface<Where> {};
+
+TEST_P(DemoImagesFoundTest, FromAnotherDirectoryTheLevelIsTexturedAndNothingIsSaid) {
+  fs::path program = RAYHEIGHT_BIN;
+  fs::path cwd = dir_ / "empty";
+  fs::create_directories(cwd);
+  if (GetParam() == Where::CHECKOUT_ROOT) cwd = RAYHEIGHT_SOURCE_DIR;
+  if (GetParam() == Where::INSTALLED) {
+    program = tvx_e2e::lone_demo_copy(dir_ / "moved-install");
+    const fs::path data = dir_ / "moved-install" / "share" / "rayheight";
+    fs::create_directories(data);
+    for (const char* name : {"wall02.bmp", "stoneblocks.bmp", "erba01.tga"})
+      fs::copy_file(tvx_e2e::demo_bin_dir() / name, data / name);
+  }
+  program_ = tvx_e2e::start(program.string(), cwd.string(), {"vblank_mode=0"}, {"--windowed"});
+  EXPECT_TRUE(is_brick(ground_pixel()));
+  end();
+  const std::string err = tvx_e2e::read_stderr(program_);
+  EXPECT_EQ(err.find("not found"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, DemoImagesFoundTest,
+                         ::testing::Values(Where::EMPTY_DIRECTORY, Where::CHECKOUT_ROOT, Where::INSTALLED),
+                         [](const ::testing::TestParamInfo<Where>& i) {
+                           switch (i.param) {
+                             case Where::EMPTY_DIRECTORY:
+                               return std::string("EmptyDirectory");
+                             case Where::CHECKOUT_ROOT:
+                               return std::string("CheckoutRoot");
+                             default:
+                               return std::string("MovedInstall");
+                           }
+                         });
 
 TEST_F(DemoTexturesTest, RandomBytesTgaShowsItsMessageAndTheDemoRuns) {
   copy("wall02.bmp");

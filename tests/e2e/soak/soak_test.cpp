@@ -62,7 +62,7 @@ class Soak {
     std::string asan_options = asan && *asan ? std::string(asan) + ":" : std::string();
     // The counter is preloaded ahead of the sanitizer runtime.
     asan_options += "verify_asan_link_order=0";
-    program_ = tvx_e2e::start(RAYHEIGHT_BIN, dir_.string(),
+    program_ = tvx_e2e::start(tvx_e2e::lone_demo_copy(dir_).string(), dir_.string(),
                               {"vblank_mode=0", std::string("LD_PRELOAD=") + FRAME_COUNTER_LIB,
                                "TVX_FRAME_COUNT_FILE=" + count_file_.string(), "ASAN_OPTIONS=" + asan_options});
   }
