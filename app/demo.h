@@ -43,6 +43,8 @@ extern TGLVECTOR TMP;
 extern bool CHECKCOLL;
 // The debug view is shown.
 extern bool DEBUG;
+// The Z key was held in the last keyboard step: a press flips DEBUG once.
+extern bool ZHELD;
 
 // Loads the textures and builds the scene tables.
 void OPENGL_CREATELIST();

@@ -6,6 +6,7 @@
 namespace rayheight {
 
 bool DEBUG = false;
+bool ZHELD = false;
 
 namespace {
 
@@ -45,7 +46,11 @@ void OPENGL_KEYBOARD() {
     if (SETGLKEY('D')) move_x(-PUSH_BACK);
     if (SETGLKEY('A')) move_x(PUSH_BACK);
   }
-  if (SETGLKEY('Z')) DEBUG = !DEBUG;
+  // The debug view switches once per press, on the frame the key goes down:
+  // flipped in every frame it is held, it came out at random.
+  const bool Z = SETGLKEY('Z');
+  if (Z && !ZHELD) DEBUG = !DEBUG;
+  ZHELD = Z;
 }
 
 void LOGIC_FRAME() {
@@ -59,6 +64,7 @@ void RESET_DEMO_STATE() {
   P = TMEP = TMEP1 = TMP = TGLVECTOR{0, 0, 0};
   CHECKCOLL = false;
   DEBUG = false;
+  ZHELD = false;
   for (auto& row : PP)
     for (auto& p : row) p = TGLVECTOR{0, 0, 0};
   BUILD_SCENE_TABLES();

@@ -31,7 +31,7 @@ const char* const USAGE =
     "entries separated by white space, '#' comments to the end of the line.\n"
     "  W, S, A, D   a frame with that key held (letters in any case)\n"
     "  SW           a frame with S and W held together\n"
-    "  Z            flips the debug view (every frame it is held)\n"
+    "  Z            flips the debug view (once per press: on the frame it goes down)\n"
     "  - or .       a frame with no key held\n"
     "  ENTRY*N      N frames of that entry, e.g. W*40, SW*10, .*5\n"
     "At most 1000000 frames in all.\n"

@@ -182,14 +182,19 @@ TEST_F(WalkingTest, OppositeKeysCancel) {
   EXPECT_NEAR(P1.Z, 8.95f, 1e-5);
 }
 
-TEST_F(WalkingTest, ZHeldFlipsTheDebugViewEveryFrame) {
-  hold("Z");
-  LOGIC_FRAME();
-  EXPECT_TRUE(DEBUG);
-  LOGIC_FRAME();
-  EXPECT_FALSE(DEBUG);
-  LOGIC_FRAME();
-  EXPECT_TRUE(DEBUG);
+// Held for several frames, Z flips the debug view once, on the frame it goes
+// down; the next press flips it back.
+TEST_F(WalkingTest, ZFlipsTheDebugViewOncePerPress) {
+  const struct {
+    const char* keys;
+    bool debug;
+  } frames[] = {{"Z", true}, {"Z", true}, {"Z", true}, {"", true}, {"Z", false}, {"Z", false}, {"", false}, {"Z", true}};
+  for (const auto& f : frames) {
+    hold(f.keys);
+    LOGIC_FRAME();
+    EXPECT_EQ(DEBUG, f.debug) << "keys '" << f.keys << "'";
+  }
+  EXPECT_TRUE(Tarvex::SETGLKEY('Z')) << "asking for the key neither consumes nor clears it";
 }
 
 TEST_F(WalkingTest, PushBackFollowsTheKeyHeldNow) {

@@ -73,11 +73,11 @@ TEST(WalkTrace, BumpsUnderTheFirstRampAndIsPushedBack) {
   for (const FrameRecord& r : t) EXPECT_LT(r.column_z, 6.2f) << "frame " << r.frame;
 }
 
-TEST(WalkTrace, ZFlipsTheDebugViewEveryFrameItIsHeld) {
+TEST(WalkTrace, ZFlipsTheDebugViewOncePerPress) {
   const std::vector<FrameRecord> t = trace("Z*3 - Z");
   std::vector<bool> debug;
   for (const FrameRecord& r : t) debug.push_back(r.debug);
-  EXPECT_EQ(debug, (std::vector<bool>{true, false, true, true, false}));
+  EXPECT_EQ(debug, (std::vector<bool>{true, true, true, true, false}));
 }
 
 TEST(WalkTrace, StartsAfreshAndLeavesNoKeyHeld) {
