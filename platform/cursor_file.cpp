@@ -8,6 +8,7 @@
 #endif
 
 #include "cursor_decode.h"
+#include "failure.h"
 #include "window_internal.h"
 
 namespace tvxp {
@@ -63,10 +64,13 @@ Cursor make_x_cursor(const CursorImage& img) {
 }  // namespace
 
 HCURSOR load_cursor_from_file(const char* file_name) {
-  if (!file_name || !*file_name) return 0;
+  if (!file_name || !*file_name) return internal::fail("no cursor or icon file was named");
   CursorImage img;
-  // A file that cannot be read gives no cursor and no error.
-  if (!read_cursor_file(file_name, &img, nullptr)) return 0;
+  // A file that cannot be read gives no cursor; the caller decides whether
+  // that is an error.
+  const char* why = nullptr;
+  if (!read_cursor_file(file_name, &img, &why))
+    return internal::fail("cursor or icon file '%s': %s", file_name, why ? why : "cannot be read");
   internal::CursorRecord rec;
   rec.xcursor = make_x_cursor(img);
   rec.width = img.width;

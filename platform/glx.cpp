@@ -1,4 +1,5 @@
 // GL pixel formats and contexts over GLX, and presenting.
+#include <tvxp/failure.h>
 #include <tvxp/gl.h>
 #include <tvxp/window.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <time.h>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <X11/extensions/Xrandr.h>
 #endif
 
+#include "failure.h"
 #include "window_internal.h"
 #include "pixel_format.h"
 
@@ -26,6 +29,7 @@ struct Formats {
   std::vector<GLXFBConfig> configs;
   std::vector<PixelFormatInfo> info;
   GLXFBConfig* list = nullptr;
+  std::string none_because;  // why there are none, when there are none
 };
 Formats g_formats;
 
@@ -46,15 +50,30 @@ int attr(Display* dpy, GLXFBConfig c, int name) {
 const Formats& formats() {
   if (g_formats.loaded) return g_formats;
   g_formats.loaded = true;
-  Display* dpy = x11::display();
-  if (!dpy) return g_formats;
+  Display* dpy = x11::display_or_fail();
+  if (!dpy) {
+    g_formats.none_because = tvxp::failure_cause();
+    return g_formats;
+  }
+  int error_base = 0, event_base = 0;
+  if (!glXQueryExtension(dpy, &error_base, &event_base)) {
+    g_formats.none_because = "the X server has no GLX extension";
+    return g_formats;
+  }
   int major = 0, minor = 0;
-  if (!glXQueryVersion(dpy, &major, &minor) || (major == 1 && minor < 3)) return g_formats;
+  if (!glXQueryVersion(dpy, &major, &minor) || (major == 1 && minor < 3)) {
+    g_formats.none_because =
+        "the X server's GLX is version " + std::to_string(major) + "." + std::to_string(minor) + "; 1.3 is needed";
+    return g_formats;
+  }
   int n = 0;
   x11::trap_begin();
   GLXFBConfig* list = glXGetFBConfigs(dpy, x11::screen(), &n);
   x11::trap_end();
-  if (!list) return g_formats;
+  if (!list || n <= 0) {
+    g_formats.none_because = "the X server offers no GLX frame-buffer configuration";
+    return g_formats;
+  }
   g_formats.list = list;
   for (int i = 0; i < n; ++i) {
     GLXFBConfig c = list[i];
@@ -88,9 +107,16 @@ const Formats& formats() {
 int choose(const PIXELFORMATDESCRIPTOR& want) {
   const Formats& f = formats();
   Display* dpy = x11::display();
-  if (f.info.empty() || !dpy) return 0;
-  int i = rank_pixel_formats(want, f.info.data(), f.info.size(), DefaultDepth(dpy, x11::screen()));
-  return i < 0 ? 0 : i + 1;
+  if (f.info.empty() || !dpy) return fail("no GL pixel format: %s", f.none_because.c_str());
+  const int screen_depth = DefaultDepth(dpy, x11::screen());
+  int i = rank_pixel_formats(want, f.info.data(), f.info.size(), screen_depth);
+  if (i < 0)
+    return fail("no GL pixel format: none of the server's %zu frame-buffer configurations is %sRGBA for a window on "
+                "a visual at most %d bits deep (asked for %d colour, %d alpha, %d depth, %d stencil and %d accumulation "
+                "bits)",
+                f.info.size(), (want.dwFlags & PFD_DOUBLEBUFFER) ? "double-buffered " : "", screen_depth,
+                want.cColorBits, want.cAlphaBits, want.cDepthBits, want.cStencilBits, want.cAccumBits);
+  return i + 1;
 }
 
 ContextRecord* context(HGLRC h) {
@@ -169,22 +195,31 @@ void decide_pacing(Display* dpy, Window xwin) {
   }
 }
 
-void pace() {
+// Sleeps until `next`, then moves it on by one period.
+void pace_to(timespec& next_time, long period_ns) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-  long long next = ns(g_pacing.next);
+  long long next = ns(next_time);
   long long cur = ns(now);
   // After a stall, start afresh rather than rushing to catch up.
-  if (next < cur - g_pacing.period_ns) next = cur;
+  if (next < cur - period_ns) next = cur;
   if (next > cur) {
     timespec until{static_cast<time_t>(next / 1000000000LL), static_cast<long>(next % 1000000000LL)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
     }
   }
-  next += g_pacing.period_ns;
-  g_pacing.next = timespec{static_cast<time_t>(next / 1000000000LL), static_cast<long>(next % 1000000000LL)};
+  next += period_ns;
+  next_time = timespec{static_cast<time_t>(next / 1000000000LL), static_cast<long>(next % 1000000000LL)};
 }
+
+void pace() { pace_to(g_pacing.next, g_pacing.period_ns); }
+
+// At most this many presents a second while the window cannot be seen.
+const long HIDDEN_PERIOD_NS = 1000000000L / 10;
+timespec g_hidden_next{0, 0};
+
+void pace_hidden() { pace_to(g_hidden_next, HIDDEN_PERIOD_NS); }
 
 }  // namespace
 
@@ -235,7 +270,8 @@ void set_default_pixel_format(const PIXELFORMATDESCRIPTOR* want) {
 }
 
 int choose_pixel_format(HDC h, const PIXELFORMATDESCRIPTOR* want) {
-  if (!dc(h) || !want) return 0;
+  if (!dc(h)) return fail("no pixel format can be chosen without a window's device context");
+  if (!want) return fail("no pixel format can be chosen without a request");
   return choose(*want);
 }
 
@@ -256,29 +292,41 @@ bool set_pixel_format(HDC h, int format, const PIXELFORMATDESCRIPTOR*) {
   DcRecord* d = dc(h);
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
   const Formats& f = formats();
-  if (!rec || format < 1 || static_cast<size_t>(format) > f.configs.size()) return false;
+  if (!rec) return fail("no pixel format can be set without a window's device context");
+  if (format < 1 || static_cast<size_t>(format) > f.configs.size())
+    return fail("pixel format %d is not one the X server offers", format);
   // A window's format is set once.
-  if (rec->pixel_format) return rec->pixel_format == format;
+  if (rec->pixel_format) {
+    if (rec->pixel_format == format) return true;
+    return fail("the window already has pixel format %d", rec->pixel_format);
+  }
   Display* dpy = x11::display();
   XVisualInfo* vi = glXGetVisualFromFBConfig(dpy, f.configs[static_cast<size_t>(format - 1)]);
-  if (!vi) return false;
+  if (!vi) return fail("pixel format %d has no X visual", format);
   bool ok = true;
   if (vi->visualid != XVisualIDFromVisual(rec->visual)) ok = recreate_with_visual(d->wnd, vi->visual, vi->depth);
   XFree(vi);
-  if (ok) window(d->wnd)->pixel_format = format;
+  if (ok)
+    window(d->wnd)->pixel_format = format;
+  else
+    fail("the window could not be made again with the visual of pixel format %d", format);
   return ok;
 }
 
 HGLRC gl_create_context(HDC h) {
   DcRecord* d = dc(h);
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
-  if (!rec || !rec->pixel_format) return 0;
+  if (!rec) return fail("no GL context can be made without a window's device context");
+  if (!rec->pixel_format) return fail("no GL context can be made on a window without a pixel format");
   Display* dpy = x11::display();
   x11::trap_begin();
   GLXContext ctx = glXCreateNewContext(dpy, formats().configs[static_cast<size_t>(rec->pixel_format - 1)],
                                        GLX_RGBA_TYPE, nullptr, True);
-  if (x11::trap_end() != 0 || !ctx) {
+  const int err = x11::trap_end();
+  if (err != 0 || !ctx) {
     if (ctx) glXDestroyContext(dpy, ctx);
+    fail("the GL context could not be made: glXCreateNewContext failed%s%s", err ? " with " : "",
+         err ? x11::error_text(err).c_str() : "");
     return 0;
   }
   g_contexts.push_back({true, ctx, rec->pixel_format});
@@ -296,10 +344,12 @@ bool gl_make_current(HDC h, HGLRC rc) {
   ContextRecord* c = context(rc);
   DcRecord* d = dc(h);
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
-  if (!c || !rec || rec->pixel_format != c->format) return false;
+  if (!c) return fail("the GL context to make current does not exist");
+  if (!rec) return fail("the GL context cannot be made current without a window's device context");
+  if (rec->pixel_format != c->format) return fail("the GL context was made for another pixel format than the window's");
   x11::trap_begin();
   Bool ok = glXMakeCurrent(dpy, rec->xwin, c->ctx);
-  if (x11::trap_end() != 0 || !ok) return false;
+  if (x11::trap_end() != 0 || !ok) return fail("the GL context could not be made current: glXMakeCurrent failed");
   g_current = rc;
   return true;
 }
@@ -333,7 +383,12 @@ bool swap_buffers(HDC h) {
   if (!rec || !dpy || !rec->pixel_format) return false;
   if (!g_pacing.decided) decide_pacing(dpy, rec->xwin);
   glXSwapBuffers(dpy, rec->xwin);
-  if (g_pacing.layer_paced) pace();
+  // A window nobody can see (minimised or unmapped) presents a few frames a
+  // second, whatever the pacing: the frames still run, at little cost.
+  if (!rec->mapped || rec->iconic)
+    pace_hidden();
+  else if (g_pacing.layer_paced)
+    pace();
   return true;
 }
 

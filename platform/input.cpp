@@ -14,15 +14,15 @@ bool get_cursor_pos(POINT* pt) {
   int rx = 0, ry = 0, wx, wy;
   unsigned int mask;
   if (!XQueryPointer(dpy, x11::root(), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask)) return false;
-  pt->X = rx;
-  pt->Y = ry;
+  pt->X = x11::screen_x(rx);
+  pt->Y = x11::screen_y(ry);
   return true;
 }
 
 bool set_cursor_pos(int x, int y) {
   Display* dpy = x11::display();
   if (!dpy) return false;
-  XWarpPointer(dpy, None, x11::root(), 0, 0, 0, 0, x, y);
+  XWarpPointer(dpy, None, x11::root(), 0, 0, 0, 0, x11::root_x(x), x11::root_y(y));
   XFlush(dpy);
   return true;
 }
@@ -30,11 +30,12 @@ bool set_cursor_pos(int x, int y) {
 int get_system_metrics(int index) {
   Display* dpy = x11::display();
   if (!dpy) return 0;
+  // The screen is the primary monitor, not every monitor the X screen spans.
   switch (index) {
     case SM_CXSCREEN:
-      return DisplayWidth(dpy, x11::screen());
+      return x11::primary_monitor().width;
     case SM_CYSCREEN:
-      return DisplayHeight(dpy, x11::screen());
+      return x11::primary_monitor().height;
     default:
       return 0;
   }

@@ -286,18 +286,20 @@ bool load_fonts(Box& b) {
 
 bool create_window(Box& b, const std::string& caption, const Palette& p) {
   Display* dpy = b.dpy;
-  int scr = screen();
-  int x = (DisplayWidth(dpy, scr) - b.width) / 2;
-  int y = (DisplayHeight(dpy, scr) - b.height) / 2;
+  // Centred on the primary monitor.
+  const Monitor m = primary_monitor();
+  int x = m.x + std::max(m.width - b.width, 0) / 2;
+  int y = m.y + std::max(m.height - b.height, 0) / 2;
   XSetWindowAttributes attr;
   attr.background_pixel = p.strip;
   attr.border_pixel = p.edge;
   attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                     StructureNotifyMask | FocusChangeMask;
-  b.win = XCreateWindow(dpy, root(), std::max(x, 0), std::max(y, 0), static_cast<unsigned>(b.width),
+  b.win = XCreateWindow(dpy, root(), x, y, static_cast<unsigned>(b.width),
                         static_cast<unsigned>(b.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                         CWBackPixel | CWBorderPixel | CWEventMask, &attr);
   if (!b.win) return false;
+  own_window(b.win);
 
   wm::set_title(dpy, b.win, caption);
   wm::set_class_hint(dpy, b.win, "message_box", "MessageBox");
@@ -305,12 +307,19 @@ bool create_window(Box& b, const std::string& caption, const Palette& p) {
   wm::set_dialog_type(dpy, b.win);
 
   wm::Placement placement;
-  placement.x = std::max(x, 0);
-  placement.y = std::max(y, 0);
+  placement.x = x;
+  placement.y = y;
   placement.fixed_size = true;
   placement.width = b.width;
   placement.height = b.height;
   wm::set_size_and_input_hints(dpy, b.win, placement);
+  // A box offers only its answers: it can be moved, never resized or
+  // maximised, and a Yes/No box has no close button, since closing is no
+  // answer to its question. An OK box's close button answers OK.
+  wm::set_frame_hints(dpy, b.win, b.yes_no ? WS_CAPTION : WS_CAPTION | WS_SYSMENU);
+  // NOTE: a window manager kills the client of a window whose protocols lack
+  // WM_DELETE_WINDOW when its close action is used anyway, so the Yes/No box
+  // takes the request too, and ignores it.
   wm::accept_close_requests(dpy, b.win);
 
   b.gc = XCreateGC(dpy, b.win, 0, nullptr);
@@ -457,6 +466,15 @@ int run(Box& b, const Palette& p) {
       case ClientMessage:
         if (wm::is_close_request(ev) && !b.yes_no) return answer_for(b, "OK");
         break;
+      case DestroyNotify:
+        // Another client destroyed the box: no answer was given, as when the
+        // box cannot be shown at all.
+        if (ev.xdestroywindow.window == b.win) {
+          note_window_gone(b.win);
+          b.win = 0;
+          return 0;
+        }
+        break;
       default:
         break;
     }
@@ -466,7 +484,10 @@ int run(Box& b, const Palette& p) {
 void destroy(Box& b) {
   Display* dpy = b.dpy;
   trap_begin();
-  if (b.win) XDestroyWindow(dpy, b.win);
+  if (b.win) {
+    disown_window(b.win);
+    XDestroyWindow(dpy, b.win);
+  }
   if (b.gc) XFreeGC(dpy, b.gc);
   if (b.fontset) XFreeFontSet(dpy, b.fontset);
   if (b.font) XFreeFont(dpy, b.font);

@@ -10,6 +10,7 @@
 
 #include "window_extra.h"
 #include "keymap.h"
+#include "queue_rules.h"
 #include "window_internal.h"
 #include "wm.h"
 
@@ -17,13 +18,32 @@ namespace tvxp {
 namespace internal {
 namespace {
 
-std::deque<MSG> g_queue;
+MessageQueue g_queue;
 bool g_quit_posted = false;
 int g_quit_code = 0;
 bool g_xkb_checked = false;
 bool g_detectable_repeat = false;
-bool g_key_down[256];
 HWND g_capture = 0;
+bool g_dispatching_synthetic = false;
+// The top-level window that last gained the keyboard: the server's key vector
+// that follows names no window of its own.
+HWND g_focus_window = 0;
+
+// What went down and has not come up: the keys by X keycode, and the left,
+// middle and right buttons. A window that loses the keyboard focus gets their
+// releases, which would otherwise go to whoever has the focus then.
+struct HeldKey {
+  bool down;
+  HWND wnd;
+  uint32_t vk;
+  bool system;
+};
+HeldKey g_keys[256];
+struct HeldButton {
+  HWND wnd;  // 0 while up
+  LPARAM pos;
+};
+HeldButton g_buttons[3];
 uint32_t g_last_screensaver_check = 0;
 const uint32_t SCREENSAVER_PERIOD_MS = 30000;
 
@@ -78,17 +98,23 @@ WPARAM mouse_keys(unsigned int state) {
   return w;
 }
 
-void push(HWND wnd, UINT message, WPARAM w, LPARAM l, uint32_t time, int root_x, int root_y, uint32_t text = 0) {
+MSG make_msg(HWND wnd, UINT message, WPARAM w, LPARAM l, uint32_t time, int root_x, int root_y, uint32_t text = 0) {
   MSG m;
   m.hwnd = wnd;
   m.message = message;
   m.wParam = w;
   m.lParam = l;
   m.time = time;
-  m.pt = POINT{root_x, root_y};
+  m.pt = POINT{x11::screen_x(root_x), x11::screen_y(root_y)};
   m.text = text;
-  g_queue.push_back(m);
+  return m;
 }
+
+void push(HWND wnd, UINT message, WPARAM w, LPARAM l, uint32_t time, int root_x, int root_y, uint32_t text = 0) {
+  g_queue.push_back(make_msg(wnd, message, w, l, time, root_x, root_y, text));
+}
+
+LPARAM key_up_lparam(unsigned code) { return static_cast<LPARAM>(1u | (code << 16) | (1u << 30) | (1u << 31)); }
 
 void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
   uint32_t vk = x11::vk_from_key(key_symbols(dpy, ev), num_lock_on(dpy, ev.state));
@@ -102,15 +128,19 @@ void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
     if (next.type == KeyPress && next.xkey.keycode == ev.keycode && next.xkey.time == ev.time) return;
   }
   unsigned code = ev.keycode & 0xFF;
-  bool was_down = g_key_down[code];
-  g_key_down[code] = press;
+  HeldKey& held = g_keys[code];
+  const bool repeat = press && held.down;
   bool alt = (ev.state & Mod1Mask) != 0;
   bool system = alt || x11::is_system_key(vk) || vk == VK_MENU;
+  if (press)
+    held = HeldKey{true, wnd, vk, system};
+  else
+    held.down = false;
   UINT message = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   uint32_t lparam = 1u | (code << 16);
   if (alt) lparam |= 1u << 29;
-  if (press && was_down) lparam |= 1u << 30;
-  if (!press) lparam |= (1u << 30) | (1u << 31);
+  if (repeat) lparam |= KEY_PREVIOUS_DOWN;
+  if (!press) lparam = static_cast<uint32_t>(key_up_lparam(code)) | (alt ? 1u << 29 : 0u);
   uint32_t text = 0;
   if (press) {
     char buf[8];
@@ -118,7 +148,59 @@ void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
     int n = XLookupString(&ev, buf, sizeof buf, &sym, nullptr);
     if (n == 1) text = static_cast<unsigned char>(buf[0]);
   }
-  push(wnd, message, vk, static_cast<LPARAM>(lparam), static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root, text);
+  MSG m = make_msg(wnd, message, vk, static_cast<LPARAM>(lparam), static_cast<uint32_t>(ev.time), ev.x_root,
+                   ev.y_root, text);
+  if (repeat)
+    queue_key_repeat(g_queue, m);
+  else
+    g_queue.push_back(m);
+}
+
+// The release of every key and button the window saw go down and not come
+// up, as the window loses the keyboard: the real releases would reach
+// whoever has it then. A button press on a child window is the child's own
+// affair and stays as it is.
+void release_held_input(Display* dpy, HWND top) {
+  const uint32_t now = get_tick_count();
+  Window root_ret, child_ret;
+  int rx = 0, ry = 0, wx, wy;
+  unsigned int mask;
+  XQueryPointer(dpy, x11::root(), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask);
+  for (unsigned code = 0; code < 256; ++code) {
+    HeldKey& k = g_keys[code];
+    if (!k.down || k.wnd != top) continue;
+    k.down = false;
+    MSG m = make_msg(top, k.system ? WM_SYSKEYUP : WM_KEYUP, k.vk, key_up_lparam(code), now, rx, ry);
+    m.synthetic = true;
+    g_queue.push_back(m);
+  }
+  static const UINT UP[3] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
+  static const WPARAM BIT[3] = {MK_LBUTTON, MK_MBUTTON, MK_RBUTTON};
+  for (int b = 0; b < 3; ++b) {
+    if (g_buttons[b].wnd != top) continue;
+    g_buttons[b].wnd = 0;
+    WPARAM still = 0;
+    for (int o = 0; o < 3; ++o)
+      if (g_buttons[o].wnd == top) still |= BIT[o];
+    MSG m = make_msg(top, UP[b], still, g_buttons[b].pos, now, rx, ry);
+    m.synthetic = true;
+    g_queue.push_back(m);
+  }
+}
+
+// The server's word on which keys are down, as the window gets the keyboard
+// back: a key it reports up is released, whatever the layer last saw of it.
+void release_keys_reported_up(HWND top, const char key_vector[32]) {
+  const uint32_t now = get_tick_count();
+  for (unsigned code = 0; code < 256; ++code) {
+    HeldKey& k = g_keys[code];
+    if (!k.down || k.wnd != top || ((key_vector[code / 8] >> (code % 8)) & 1)) continue;
+    k.down = false;
+    MSG m = make_msg(top, k.system ? WM_SYSKEYUP : WM_KEYUP, k.vk, key_up_lparam(code), now, 0, 0);
+    m.pt = POINT{0, 0};
+    m.synthetic = true;
+    g_queue.push_back(m);
+  }
 }
 
 void button_event(XButtonEvent& ev, HWND wnd, bool press) {
@@ -141,35 +223,38 @@ void button_event(XButtonEvent& ev, HWND wnd, bool press) {
     case Button5:
       if (!press) return;
       push(wnd, WM_MOUSEWHEEL, keys | (static_cast<WPARAM>(static_cast<uint16_t>(ev.button == Button4 ? 120 : -120)) << 16),
-           make_lparam(ev.x_root, ev.y_root), static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
+           make_lparam(x11::screen_x(ev.x_root), x11::screen_y(ev.y_root)), static_cast<uint32_t>(ev.time), ev.x_root,
+           ev.y_root);
       return;
     default:
       return;
   }
-  push(wnd, message, keys, make_lparam(ev.x, ev.y), static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
+  const LPARAM pos = make_lparam(ev.x, ev.y);
+  HeldButton& held = g_buttons[ev.button == Button1 ? 0 : ev.button == Button2 ? 1 : 2];
+  held = HeldButton{press ? wnd : 0, pos};
+  push(wnd, message, keys, pos, static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
 }
 
-// At most one mouse move waits at the tail of the queue: a new motion for the
-// same window and button state updates it, so a fast drag never builds a
-// backlog that one message per frame cannot work off. Anything queued after
-// the move (a button, a key, a posted message) ends the merging, which keeps
-// presses, releases and moves in their order.
+// Moves merge in the queue (queue_rules.h), so that a fast drag builds no
+// backlog that one message a frame could not work off.
 void mouse_move(HWND wnd, const XMotionEvent& ev) {
-  const WPARAM keys = mouse_keys(ev.state);
   const LPARAM pos = make_lparam(ev.x, ev.y);
-  if (!g_queue.empty()) {
-    MSG& tail = g_queue.back();
-    if (tail.message == WM_MOUSEMOVE && tail.hwnd == wnd && tail.wParam == keys) {
-      tail.lParam = pos;
-      tail.time = static_cast<uint32_t>(ev.time);
-      tail.pt = POINT{ev.x_root, ev.y_root};
-      return;
-    }
-  }
-  push(wnd, WM_MOUSEMOVE, keys, pos, static_cast<uint32_t>(ev.time), ev.x_root, ev.y_root);
+  for (HeldButton& b : g_buttons)
+    if (b.wnd == wnd) b.pos = pos;
+  queue_mouse_move(g_queue, make_msg(wnd, WM_MOUSEMOVE, mouse_keys(ev.state), pos, static_cast<uint32_t>(ev.time),
+                                     ev.x_root, ev.y_root));
+}
+
+HWND top_level(HWND wnd) {
+  while (window(wnd)->parent) wnd = window(wnd)->parent;
+  return wnd;
 }
 
 void translate_x_event(Display* dpy, XEvent& ev) {
+  if (ev.type == KeymapNotify) {
+    if (window(g_focus_window)) release_keys_reported_up(g_focus_window, ev.xkeymap.key_vector);
+    return;
+  }
   HWND wnd = window_from_x(ev.xany.window);
   if (!wnd) return;
   WindowRecord* rec = window(wnd);
@@ -178,9 +263,12 @@ void translate_x_event(Display* dpy, XEvent& ev) {
       if (ev.xexpose.count == 0) rec->needs_paint = true;
       break;
     case ConfigureNotify:
-      if (ev.xconfigure.window == rec->xwin) {
+      // A window manager may resize the window whatever its size hints say,
+      // or make it full screen: the window hears of its new client size.
+      if (ev.xconfigure.window == rec->xwin && (ev.xconfigure.width != rec->width || ev.xconfigure.height != rec->height)) {
         rec->width = ev.xconfigure.width;
         rec->height = ev.xconfigure.height;
+        send_message(wnd, WM_SIZE, SIZE_RESTORED, make_lparam(rec->width, rec->height));
       }
       break;
     case MapNotify:
@@ -195,17 +283,31 @@ void translate_x_event(Display* dpy, XEvent& ev) {
     case UnmapNotify:
       if (!rec->parent) rec->mapped = false;
       break;
+    case PropertyNotify:
+      if (!rec->parent && (ev.xproperty.atom == x11::atom("_NET_WM_STATE") || ev.xproperty.atom == x11::atom("WM_STATE")))
+        rec->iconic = wm::is_iconic(dpy, rec->xwin);
+      break;
+    case DestroyNotify:
+      // Another client destroyed the window (ours are forgotten before they go).
+      if (ev.xdestroywindow.window == rec->xwin) window_destroyed_elsewhere(wnd);
+      break;
     case ClientMessage:
       if (wm::is_close_request(ev)) push(wnd, WM_SYSCOMMAND, SC_CLOSE, 0, 0, 0, 0);
       break;
-    case KeyPress:
-    case KeyRelease: {
-      // Keys go to the top-level window, whichever child the pointer is in.
-      HWND top = wnd;
-      while (window(top)->parent) top = window(top)->parent;
-      key_event(dpy, ev.xkey, top, ev.type == KeyPress);
+    case FocusOut:
+      // NOTE: a window manager's own keyboard grab (its Alt+Tab) takes the
+      // keyboard as surely as another window does: the releases would go to
+      // it. Only a focus move inside the window keeps what is held.
+      if (ev.xfocus.detail != NotifyInferior) release_held_input(dpy, top_level(wnd));
       break;
-    }
+    case FocusIn:
+      g_focus_window = top_level(wnd);
+      break;
+    case KeyPress:
+    case KeyRelease:
+      // Keys go to the top-level window, whichever child the pointer is in.
+      key_event(dpy, ev.xkey, top_level(wnd), ev.type == KeyPress);
+      break;
     case ButtonPress:
     case ButtonRelease:
       button_event(ev.xbutton, wnd, ev.type == ButtonPress);
@@ -232,10 +334,14 @@ void pump_x() {
   Display* dpy = x11::display();
   if (!dpy) return;
   check_xkb(dpy);
+  x11::randr_event_base();
   while (XPending(dpy) > 0) {
     XEvent ev;
     XNextEvent(dpy, &ev);
-    translate_x_event(dpy, ev);
+    if (x11::is_screen_change(ev))
+      refit_full_screen_windows();
+    else
+      translate_x_event(dpy, ev);
   }
   screensaver_tick(dpy);
 }
@@ -251,6 +357,10 @@ bool matches(const MSG& m, HWND filter, UINT first, UINT last) {
 void forget_window_messages(HWND wnd) {
   for (auto it = g_queue.begin(); it != g_queue.end();)
     it = (it->hwnd == wnd) ? g_queue.erase(it) : it + 1;
+  for (HeldKey& k : g_keys)
+    if (k.wnd == wnd) k = HeldKey{};
+  for (HeldButton& b : g_buttons)
+    if (b.wnd == wnd) b = HeldButton{};
 }
 
 void note_capture_lost(HWND wnd) {
@@ -321,7 +431,11 @@ LRESULT dispatch_message(const MSG* msg) {
   if (!msg) return 0;
   WindowRecord* rec = window(msg->hwnd);
   if (!rec) return 0;
-  return rec->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  const bool outer = g_dispatching_synthetic;
+  g_dispatching_synthetic = msg->synthetic;
+  const LRESULT r = rec->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+  g_dispatching_synthetic = outer;
+  return r;
 }
 
 LRESULT send_message(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -355,6 +469,8 @@ LRESULT def_window_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
       end_paint(wnd);
       return 0;
     case WM_RBUTTONUP: {
+      // A release made up for a lost focus ends the press but is no click.
+      if (g_dispatching_synthetic) return 0;
       POINT pt{get_x_lparam(lparam), get_y_lparam(lparam)};
       client_to_screen(wnd, &pt);
       send_message(wnd, WM_CONTEXTMENU, wnd, make_lparam(pt.X, pt.Y));
@@ -362,7 +478,8 @@ LRESULT def_window_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (wparam == VK_APPS) send_message(wnd, WM_CONTEXTMENU, wnd, static_cast<LPARAM>(0xFFFFFFFFu));
+      if (wparam == VK_APPS && !g_dispatching_synthetic)
+        send_message(wnd, WM_CONTEXTMENU, wnd, static_cast<LPARAM>(0xFFFFFFFFu));
       return 0;
     case WM_SYSKEYDOWN:
       if (wparam == VK_F4 && (static_cast<uint64_t>(lparam) & (1u << 29))) send_message(wnd, WM_SYSCOMMAND, SC_CLOSE, 0);

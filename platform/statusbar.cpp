@@ -80,6 +80,16 @@ LRESULT status_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
       paint(wnd);
       end_paint(wnd);
       return 0;
+    case WM_SIZE: {
+      // The parent was resized and passes it on: the bar spans its new
+      // width along its new bottom edge.
+      WindowRecord* rec = window(wnd);
+      WindowRecord* prec = rec ? window(rec->parent) : nullptr;
+      if (!prec) return 0;
+      if (rec->width != prec->width || rec->y != prec->height - STATUS_HEIGHT)
+        move_window(wnd, 0, prec->height - STATUS_HEIGHT, prec->width, STATUS_HEIGHT, true);
+      return 0;
+    }
     case SB_SETPARTS: {
       StatusData& data = g_status[wnd];
       int n = static_cast<int>(wparam);

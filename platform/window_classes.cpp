@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "failure.h"
 #include "window_extra.h"
 
 namespace tvxp {
@@ -26,8 +27,8 @@ ClassRecord* find_class(const char* name) {
 }  // namespace
 
 uint16_t register_class(const WNDCLASS& cls) {
-  if (!cls.name || !*cls.name || !cls.proc) return 0;
-  if (find_class(cls.name)) return 0;
+  if (!cls.name || !*cls.name || !cls.proc) return internal::fail("a window class needs a name and a window procedure");
+  if (find_class(cls.name)) return internal::fail("the window class '%s' is already registered", cls.name);
   ClassRecord rec;
   rec.name = cls.name;
   rec.cls = cls;

@@ -15,6 +15,12 @@ using namespace internal;
 bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint) {
   WindowRecord* rec = window(wnd);
   if (!rec || width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  // Top-level positions are kept in the X screen's coordinates.
+  if (!rec->parent) {
+    x = x11::root_x(x);
+    y = x11::root_y(y);
+  }
+  const bool resized = width != rec->width || height != rec->height;
   rec->x = x;
   rec->y = y;
   rec->width = width;
@@ -23,6 +29,7 @@ bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint) {
   XMoveResizeWindow(x11::display(), rec->xwin, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
   x11::trap_end();
   if (repaint) rec->needs_paint = true;
+  if (resized) send_message(wnd, WM_SIZE, SIZE_RESTORED, make_lparam(width, height));
   return true;
 }
 
@@ -75,8 +82,8 @@ bool client_to_screen(HWND wnd, POINT* pt) {
   x11::trap_begin();
   XTranslateCoordinates(x11::display(), rec->xwin, x11::root(), pt->X, pt->Y, &sx, &sy, &child);
   bool ok = x11::trap_end() == 0;
-  pt->X = sx;
-  pt->Y = sy;
+  pt->X = x11::screen_x(sx);
+  pt->Y = x11::screen_y(sy);
   return ok;
 }
 

@@ -27,6 +27,7 @@ struct WindowRecord {
   int x = 0, y = 0;            // child: in the parent's client area; top-level: client origin on screen
   int width = 0, height = 0;  // client size
   bool mapped = false;
+  bool iconic = false;  // minimised: mapped as far as X goes, but not shown
   bool needs_paint = false;
   bool fullscreen = false;
   bool override_redirect = false;
@@ -79,6 +80,14 @@ struct DcRecord {
 };
 DcRecord* dc(HDC h);
 HDC new_window_dc(HWND wnd);
+
+// Another client destroyed the window's X window: the window is destroyed
+// as destroy_window would (its procedure and its children's hear of it) but
+// with no more requests about the X window.
+void window_destroyed_elsewhere(HWND wnd);
+// The screen changed under the program: full-screen windows that no window
+// manager looks after are fitted to the primary monitor again.
+void refit_full_screen_windows();
 
 // Queue entry points used by window creation and destruction.
 void forget_window_messages(HWND wnd);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <unistd.h>
 
+#include "failure.h"
 #include "window_extra.h"
 #include "gdi_internal.h"
 #include "text_codec.h"
@@ -52,8 +53,10 @@ void apply_icon(WindowRecord& rec, HICON icon) {
 long event_mask_for(const WindowRecord& rec) {
   long mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
               EnterWindowMask | LeaveWindowMask;
-  // Key events of children travel up to the top-level window, which has the focus.
-  if (!rec.parent) mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask;
+  // Key events of children travel up to the top-level window, which has the
+  // focus; the server's key vector follows each focus gain, and the window
+  // manager's state properties say when the window is minimised.
+  if (!rec.parent) mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask | KeymapStateMask | PropertyChangeMask;
   return mask;
 }
 
@@ -85,6 +88,7 @@ Window make_xwindow(WindowRecord& rec, Window xparent, Visual* visual, int depth
   Window w = XCreateWindow(dpy, xparent, rec.x, rec.y, static_cast<unsigned>(rec.width > 0 ? rec.width : 1),
                            static_cast<unsigned>(rec.height > 0 ? rec.height : 1), 0, depth, InputOutput, visual,
                            mask, &attrs);
+  if (w) x11::own_window(w);
   *colormap_out = cmap;
   return w;
 }
@@ -113,7 +117,12 @@ void map_and_focus(WindowRecord& rec) {
   // Not viewable yet on a slow server or window manager: the focus is taken
   // when it maps.
   rec.wants_focus = x11::trap_end() != 0;
-  if (x11::window_manager_present()) wm::request_activation(dpy, rec.xwin);
+  if (x11::window_manager_present()) {
+    wm::request_activation(dpy, rec.xwin);
+    // Full screen covers one monitor, not every monitor the X screen spans.
+    const x11::Monitor m = x11::primary_monitor();
+    if (rec.fullscreen && m.index >= 0) wm::request_fullscreen_monitor(dpy, rec.xwin, m.index);
+  }
   XFlush(dpy);
 }
 
@@ -190,6 +199,7 @@ bool recreate_with_visual(HWND wnd, Visual* visual, int depth) {
   XDeleteContext(dpy, oldw, g_context);
   XSaveContext(dpy, neww, g_context, reinterpret_cast<XPointer>(static_cast<uintptr_t>(wnd)));
   bool was_mapped = rec->mapped;
+  x11::disown_window(oldw);
   XDestroyWindow(dpy, oldw);
   if (old_cmap && old_cmap != DefaultColormap(dpy, x11::screen()) && old_visual != visual) XFreeColormap(dpy, old_cmap);
   rec->mapped = false;
@@ -209,12 +219,18 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
                    HWND parent, int child_id) {
   ensure_builtin_classes();
   WNDCLASS cls;
-  if (!get_class_info(class_name, &cls)) return 0;
-  Display* dpy = x11::display();
+  if (!get_class_info(class_name, &cls)) {
+    fail("no window class '%s' is registered", class_name ? class_name : "");
+    return 0;
+  }
+  Display* dpy = x11::display_or_fail();
   if (!dpy) return 0;
   const bool child = (style & WS_CHILD) != 0;
   WindowRecord* prec = window(parent);
-  if (child && !prec) return 0;
+  if (child && !prec) {
+    fail("a child window of class '%s' needs a parent window that exists", class_name);
+    return 0;
+  }
   if (!g_context) g_context = XUniqueContext();
 
   WindowRecord rec;
@@ -232,7 +248,10 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   rec.y = (y == CW_USEDEFAULT) ? 0 : y;
   rec.width = (width == CW_USEDEFAULT) ? 640 : width;
   rec.height = (height == CW_USEDEFAULT) ? 480 : height;
-  if (rec.width <= 0 || rec.height <= 0 || rec.width > 32767 || rec.height > 32767) return 0;
+  if (rec.width <= 0 || rec.height <= 0 || rec.width > 32767 || rec.height > 32767) {
+    fail("a window of %d x %d pixels cannot be made", rec.width, rec.height);
+    return 0;
+  }
 
   Visual* visual;
   int depth;
@@ -244,16 +263,22 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     depth = DefaultDepth(dpy, x11::screen());
   }
   if (!child) {
-    // A window without a caption that covers the screen is a full-screen
-    // window: the window manager's full-screen state where there is one.
+    // A window without a caption that covers the screen (the primary
+    // monitor, at the origin of screen coordinates) is a full-screen window:
+    // the window manager's full-screen state where there is one.
     // NOTE: with no window manager nobody acts on _NET_WM_STATE, so the window
-    // is an override-redirect one at the origin instead.
-    int sw = DisplayWidth(dpy, x11::screen()), sh = DisplayHeight(dpy, x11::screen());
-    if ((style & WS_CAPTION) != WS_CAPTION && rec.width >= sw && rec.height >= sh && rec.x <= 0 && rec.y <= 0) {
+    // is an override-redirect one at the monitor's corner instead.
+    const x11::Monitor m = x11::primary_monitor();
+    if ((style & WS_CAPTION) != WS_CAPTION && rec.width >= m.width && rec.height >= m.height && rec.x <= 0 &&
+        rec.y <= 0) {
       rec.fullscreen = true;
       rec.override_redirect = !x11::window_manager_present();
-      rec.x = rec.y = 0;
+      rec.x = 0;
+      rec.y = 0;
     }
+    // Top-level positions are kept in the X screen's coordinates.
+    rec.x = x11::root_x(rec.x);
+    rec.y = x11::root_y(rec.y);
   }
   rec.visual = visual;
   rec.depth = depth;
@@ -263,7 +288,11 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   Colormap cmap = 0;
   rec.xwin = make_xwindow(rec, xparent, visual, depth, &cmap);
   rec.colormap = cmap;
-  if (x11::trap_end() != 0 || !rec.xwin) return 0;
+  const int err = x11::trap_end();
+  if (err != 0 || !rec.xwin) {
+    fail("the X server refused to make the window (%s)", x11::error_text(err).c_str());
+    return 0;
+  }
 
   g_windows.push_back(std::move(rec));
   HWND wnd = static_cast<HWND>(g_windows.size());
@@ -281,10 +310,14 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   WNDPROC proc = r->proc;
   if (proc(wnd, WM_CREATE, 0, 0) == -1) {
     destroy_window(wnd);
+    fail("the window procedure of class '%s' refused the new window", class_name);
     return 0;
   }
   r = window(wnd);
-  if (!r) return 0;
+  if (!r) {
+    fail("the new window of class '%s' was destroyed while it was being made", class_name);
+    return 0;
+  }
   if (style & WS_VISIBLE) map_and_focus(*r);
   return wnd;
 }
@@ -321,6 +354,7 @@ void release_tree(HWND wnd) {
     if (d) d->alive = false;
   }
   XDeleteContext(dpy, rec->xwin, g_context);
+  x11::disown_window(rec->xwin);
   rec->alive = false;
   rec->props.clear();
 }
@@ -344,6 +378,47 @@ bool destroy_window(HWND wnd) {
   if (top && cmap && cmap != DefaultColormap(dpy, x11::screen())) XFreeColormap(dpy, cmap);
   x11::trap_end();
   return true;
+}
+
+void internal::window_destroyed_elsewhere(HWND wnd) {
+  WindowRecord* rec = window(wnd);
+  if (!rec || rec->destroying) return;
+  Display* dpy = x11::display();
+  // Its children went with it.
+  x11::note_window_gone(rec->xwin);
+  for (HWND h = 1; h < window_handle_end(); ++h) {
+    WindowRecord* c = window(h);
+    for (HWND up = c ? c->parent : 0; up; up = window(up) ? window(up)->parent : 0)
+      if (up == wnd) {
+        x11::note_window_gone(c->xwin);
+        break;
+      }
+  }
+  destroy_tree(wnd);
+  rec = window(wnd);
+  if (!rec) return;
+  const Colormap cmap = rec->colormap;
+  const bool top = rec->parent == 0;
+  release_tree(wnd);
+  if (top && cmap && cmap != DefaultColormap(dpy, x11::screen())) {
+    x11::trap_begin();
+    XFreeColormap(dpy, cmap);
+    x11::trap_end();
+  }
+}
+
+void internal::refit_full_screen_windows() {
+  Display* dpy = x11::display();
+  const x11::Monitor m = x11::primary_monitor();
+  for (HWND h = 1; h < window_handle_end(); ++h) {
+    WindowRecord* rec = window(h);
+    if (!rec || rec->parent || !rec->fullscreen || !rec->override_redirect) continue;
+    rec->x = m.x;
+    rec->y = m.y;
+    x11::trap_begin();
+    XMoveResizeWindow(dpy, rec->xwin, m.x, m.y, static_cast<unsigned>(m.width), static_cast<unsigned>(m.height));
+    x11::trap_end();
+  }
 }
 
 bool show_window(HWND wnd, int show_command) {

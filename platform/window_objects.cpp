@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "cursor_shapes.h"
+#include "failure.h"
 #include "window_internal.h"
 #include "window_extra.h"
 
@@ -86,18 +87,18 @@ using namespace internal;
 
 HCURSOR load_system_cursor(int id) {
   int shape = x11::cursor_font_shape(id);
-  if (shape < 0) return 0;
-  Display* dpy = x11::display();
+  if (shape < 0) return fail("%d names no system cursor", id);
+  Display* dpy = x11::display_or_fail();
   if (!dpy) return 0;
   CursorRecord rec;
   x11::trap_begin();
   rec.xcursor = XCreateFontCursor(dpy, static_cast<unsigned int>(shape));
-  if (x11::trap_end() != 0 || !rec.xcursor) return 0;
+  if (x11::trap_end() != 0 || !rec.xcursor) return fail("the X server has no cursor for system cursor %d", id);
   return add_cursor(std::move(rec));
 }
 
 HICON load_system_icon(int id) {
-  if (id != 32512) return 0;
+  if (id != 32512) return fail("%d names no system icon", id);
   CursorRecord rec;
   rec.width = rec.height = 32;
   rec.net_wm_icon = application_icon();
@@ -133,7 +134,7 @@ HGDIOBJ get_stock_object(int index) {
 
 HDC get_dc(HWND wnd) {
   WindowRecord* rec = window(wnd);
-  if (!rec) return 0;
+  if (!rec) return fail("window %u does not exist", wnd);
   if (!rec->dc || !dc(rec->dc)) rec->dc = new_window_dc(wnd);
   return rec->dc;
 }

@@ -115,6 +115,45 @@ void set_fullscreen_state(Display* dpy, Window win) {
                   reinterpret_cast<unsigned char*>(&state), 1);
 }
 
+void request_fullscreen_monitor(Display* dpy, Window win, int monitor) {
+  XEvent msg;
+  std::memset(&msg, 0, sizeof msg);
+  msg.xclient.type = ClientMessage;
+  msg.xclient.window = win;
+  msg.xclient.message_type = x11::atom("_NET_WM_FULLSCREEN_MONITORS");
+  msg.xclient.format = 32;
+  // Top, bottom, left and right edges all on the one monitor; from an application.
+  for (int i = 0; i < 4; ++i) msg.xclient.data.l[i] = monitor;
+  msg.xclient.data.l[4] = 1;
+  XSendEvent(dpy, x11::root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &msg);
+}
+
+bool is_iconic(Display* dpy, Window win) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool iconic = false;
+  x11::trap_begin();
+  const Atom wm_state = x11::atom("WM_STATE");
+  if (XGetWindowProperty(dpy, win, wm_state, 0, 2, False, wm_state, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count >= 1)
+    iconic = reinterpret_cast<long*>(data)[0] == IconicState;
+  if (data) XFree(data);
+  data = nullptr;
+  if (XGetWindowProperty(dpy, win, x11::atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    const Atom hidden = x11::atom("_NET_WM_STATE_HIDDEN");
+    for (unsigned long i = 0; i < count; ++i)
+      if (reinterpret_cast<Atom*>(data)[i] == hidden) iconic = true;
+  }
+  if (data) XFree(data);
+  x11::trap_end();
+  return iconic;
+}
+
 void set_dialog_type(Display* dpy, Window win) {
   Atom dialog = x11::atom("_NET_WM_WINDOW_TYPE_DIALOG");
   XChangeProperty(dpy, win, x11::atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,

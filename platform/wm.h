@@ -40,6 +40,11 @@ void set_frame_hints(Display* dpy, Window win, uint32_t style);
 void set_pid(Display* dpy, Window win);
 // _NET_WM_STATE before mapping: the window starts full screen.
 void set_fullscreen_state(Display* dpy, Window win);
+// _NET_WM_FULLSCREEN_MONITORS: full screen covers that one monitor (its index
+// in RandR's list); sent to the window manager once the window is mapped.
+void request_fullscreen_monitor(Display* dpy, Window win, int monitor);
+// Is the window minimised: WM_STATE iconic, or _NET_WM_STATE hidden?
+bool is_iconic(Display* dpy, Window win);
 // _NET_WM_WINDOW_TYPE: a dialog.
 void set_dialog_type(Display* dpy, Window win);
 // _NET_WM_ICON: width, height, then ARGB pixels.

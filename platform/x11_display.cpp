@@ -3,9 +3,13 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
+
+#include "failure.h"
 
 namespace tvxp::x11 {
 namespace {
@@ -14,8 +18,25 @@ Display* g_display = nullptr;
 bool g_tried = false;
 int g_trap_depth = 0;
 int g_trap_error = 0;
+// The X windows the layer made and has not destroyed itself, and those of
+// them that another client destroyed under it.
+std::vector<XID> g_ours;
+std::vector<XID> g_gone;
+
+bool listed(const std::vector<XID>& list, XID id) { return std::find(list.begin(), list.end(), id) != list.end(); }
+
+void unlist(std::vector<XID>& list, XID id) { list.erase(std::remove(list.begin(), list.end(), id), list.end()); }
 
 int on_x_error(Display* dpy, XErrorEvent* ev) {
+  // Another client may destroy one of our windows at any time: requests
+  // about it then fail until the program has heard of it and stopped making
+  // them (the frame drawn and presented before the destroy event is read,
+  // the one drawn after it). That is expected, not news.
+  if (listed(g_gone, ev->resourceid)) return 0;
+  if ((ev->error_code == BadWindow || ev->error_code == BadDrawable) && listed(g_ours, ev->resourceid)) {
+    note_window_gone(ev->resourceid);
+    return 0;
+  }
   if (g_trap_depth > 0) {
     if (g_trap_error == 0) g_trap_error = ev->error_code;
     return 0;
@@ -48,6 +69,29 @@ Display* display() {
   return g_display;
 }
 
+Display* display_or_fail() {
+  Display* dpy = display();
+  if (!dpy) {
+    const char* name = std::getenv("DISPLAY");
+    if (name && *name)
+      internal::fail("cannot open the X display '%s'", name);
+    else
+      internal::fail("cannot open an X display: DISPLAY is not set");
+  }
+  return dpy;
+}
+
+void own_window(Window win) {
+  if (!listed(g_ours, win)) g_ours.push_back(win);
+}
+
+void disown_window(Window win) { unlist(g_ours, win); }
+
+void note_window_gone(Window win) {
+  unlist(g_ours, win);
+  if (!listed(g_gone, win)) g_gone.push_back(win);
+}
+
 int screen() { return display() ? DefaultScreen(g_display) : 0; }
 
 Window root() { return display() ? RootWindow(g_display, DefaultScreen(g_display)) : 0; }
@@ -66,6 +110,12 @@ int trap_end() {
   int err = g_trap_error;
   if (--g_trap_depth == 0) g_trap_error = 0;
   return err;
+}
+
+std::string error_text(int code) {
+  char text[256] = "";
+  if (g_display) XGetErrorText(g_display, code, text, sizeof text);
+  return text[0] ? text : "error " + std::to_string(code);
 }
 
 bool window_manager_present() {

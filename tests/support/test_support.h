@@ -35,10 +35,17 @@ bool returns_without_a_writer(const std::string& fifo, double seconds, const std
 // word capitalised and run together ("rle run of 1" gives "RleRunOf1").
 std::string case_name(const std::string& words);
 
+// What another X client does to the program's windows, on a connection of
+// the tests' own; each returns once the server has done it.
 // Asks a top-level X window to close as a window manager's close box does
-// (WM_PROTOCOLS with WM_DELETE_WINDOW), on a connection of its own, and
-// returns once the server has sent it on.
+// (WM_PROTOCOLS with WM_DELETE_WINDOW).
 void send_close_request(unsigned long xwindow);
+// The X window whose title (_NET_WM_NAME, UTF-8) is `title`, 0 when none is.
+unsigned long x_window_titled(const std::string& title);
+// Resizes an X window, as a window manager may whatever the size hints say.
+void resize_x_window(unsigned long xwindow, int width, int height);
+// Destroys an X window, as xdotool windowclose does.
+void destroy_x_window(unsigned long xwindow);
 
 // Message boxes seen by the recorder, in order.
 struct BoxRecord {

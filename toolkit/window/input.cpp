@@ -1,6 +1,7 @@
 // The window procedure of the toolkit's window, the one-message pump, the key
 // table and the mouse camera.
 #include <tarvex/input.h>
+#include <tarvex/window.h>
 
 #include <GL/gl.h>
 
@@ -99,6 +100,15 @@ LRESULT GLWNDPROC(HWND WINDOW, UINT AMESSAGE, WPARAM WPARAM_, LPARAM LPARAM_) {
       tvxp::update_window(HSTATUS);
       tvxp::end_paint(WINDOW);
       return 0;
+    case tvxp::WM_SIZE:
+      // The client area changed size (a window manager's resize or its
+      // full-screen action, a new screen size): the per-frame set-ups take
+      // the new size, and the status bar is told so that it spans the new
+      // width along the new bottom edge.
+      WIDTH = tvxp::lo_word(LPARAM_);
+      HEIGHT = tvxp::hi_word(LPARAM_);
+      if (HSTATUS) tvxp::send_message(HSTATUS, tvxp::WM_SIZE, WPARAM_, LPARAM_);
+      break;
     case tvxp::WM_CONTEXTMENU:
       if (SHOWMENUBAR && CREATEMOUSEMENU) CREATEMOUSEMENU();
       break;

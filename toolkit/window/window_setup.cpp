@@ -6,9 +6,13 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include <tvxp/failure.h>
 #include <tvxp/gl.h>
 #include <tvxp/msgbox.h>
 
@@ -72,6 +76,19 @@ tvxp::HCURSOR class_cursor() {
   if (SETTYPECURSOR == FILECURSOR) return tvxp::load_cursor_from_file(CURSORFILE ? CURSORFILE : "");
   if (SETTYPECURSOR >= 1 && SETTYPECURSOR <= 16) return tvxp::load_system_cursor(SYSTEM_CURSOR[SETTYPECURSOR]);
   return 0;
+}
+
+// The platform's word on the first creation step that failed, written to
+// standard error before the message box, whose fixed text cannot say it.
+std::string FAILURECAUSE;
+
+void NOTEFAILURE() {
+  if (FAILURECAUSE.empty()) FAILURECAUSE = tvxp::failure_cause();
+}
+
+[[noreturn]] void CREATIONFAILED(const char* MESSAGE) {
+  if (!FAILURECAUSE.empty()) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, FAILURECAUSE.c_str());
+  THROWERROR(MESSAGE);
 }
 
 tvxp::HICON class_icon() {
@@ -177,10 +194,16 @@ bool WINDOWINIT(HWND HPARENT) {
   bool failed = false;
   DCWINDOW = tvxp::get_dc(HPARENT);
   int format = tvxp::choose_pixel_format(DCWINDOW, &pfd);
-  if (format == 0) failed = true;
+  if (format == 0) {
+    failed = true;
+    NOTEFAILURE();
+  }
   tvxp::set_pixel_format(DCWINDOW, format, &pfd);
   RCWINDOW = tvxp::gl_create_context(DCWINDOW);
-  if (RCWINDOW == 0) failed = true;
+  if (RCWINDOW == 0) {
+    failed = true;
+    NOTEFAILURE();
+  }
   tvxp::gl_make_current(DCWINDOW, RCWINDOW);
   return !failed;
 }
@@ -201,13 +224,19 @@ bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, i
   HEIGHT = APPHEIGHT;
   BITS = APPBITS;
   FULLSCREEN = APPFULLSCREEN;
-  if (!WINDOWREGISTER()) THROWERROR("Errore di registro per la rispettiva applicazione!");
+  FAILURECAUSE.clear();
+  if (!WINDOWREGISTER()) {
+    NOTEFAILURE();
+    CREATIONFAILED("Errore di registro per la rispettiva applicazione!");
+  }
   HWINDOW = WINDOWCREATE(APPNAME);
+  // Taken before the status bar, whose creation fails too without a window.
+  if (HWINDOW == 0) NOTEFAILURE();
   if (SHOWMENUBAR && CREATEMENUBAR) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
-  if (HWINDOW == 0) THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");
+  if (HWINDOW == 0) CREATIONFAILED("Impossibile creare la finestra per la rispettiva applicazione!");
   // The message is kept in Windows-1252: "\xE8" is the single byte of its accented e.
-  if (!WINDOWINIT(HWINDOW)) THROWERROR("la rispettiva applicazione non \xE8 stata inizilizata!");
+  if (!WINDOWINIT(HWINDOW)) CREATIONFAILED("la rispettiva applicazione non \xE8 stata inizilizata!");
   return true;
 }
 

@@ -48,6 +48,10 @@ struct MSG {
   uint32_t time;
   POINT pt;
   uint32_t text;  // the character a key message produces (0 for none); read by translate_message
+  // A release the layer made up when the window lost the keyboard focus with
+  // the key or button still down: it ends the press but is no click (default
+  // processing opens no context menu for it).
+  bool synthetic = false;
 };
 
 inline constexpr uint16_t lo_word(LPARAM l) { return static_cast<uint16_t>(static_cast<uint64_t>(l) & 0xFFFFu); }
@@ -102,6 +106,9 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// WM_SIZE wParam: a plain resize (neither minimised nor maximised).
+inline constexpr WPARAM SIZE_RESTORED = 0;
 
 // Peek options.
 inline constexpr UINT PM_NOREMOVE = 0x0000;

@@ -2,14 +2,20 @@
 // client coordinates in the two halves of lParam, button bits, system keys,
 // capture, the close request and the context menu.
 #include <chrono>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <tvxp/window.h>
 
+#include "display.h"
+#include "queue_rules.h"
 #include "test_support.h"
 #include "window_extra.h"
 
 // X last: its macros collide with ordinary names above.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -20,6 +26,10 @@ using namespace tvxp;
 
 std::vector<MSG> g_seen;
 bool g_record = true;
+
+// Every event the server made before this call has reached the layer's own
+// connection.
+void layer_round_trip() { XSync(tvxp::x11::display(), False); }
 
 LRESULT recording_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_record && message != WM_PAINT) g_seen.push_back(MSG{wnd, message, wparam, lparam, 0, {0, 0}, 0});
@@ -72,6 +82,7 @@ class InputMessagesTest : public ::testing::Test {
       if (m.message == message) out.push_back(m);
     return out;
   }
+  unsigned long xwin() { return tvx_test::x_window_titled("input test"); }
 };
 HWND InputMessagesTest::wnd_ = 0;
 
@@ -177,8 +188,10 @@ void queue_sentinel_key(Display* dpy) {
 }
 
 // Takes every message out of the queue once the sentinel's press is in it,
-// without dispatching anything before.
+// without dispatching anything before. After the round trip every event the
+// input made has reached the layer's connection.
 std::vector<MSG> take_queue_at_sentinel() {
+  layer_round_trip();
   MSG m;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!peek_message(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && std::chrono::steady_clock::now() < until) {
@@ -271,6 +284,203 @@ TEST_F(InputMessagesTest, CloseRequestDestroysThroughDefaultProcessing) {
   for (const MSG& m : g_seen) destroys += m.message == WM_DESTROY;
   EXPECT_EQ(destroys, 1) << "destroying sends the destroy message once";
   EXPECT_EQ(of(WM_CLOSE).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The server's auto-repeat at 50 a second after a quarter second, as a fast
+// typist sets it; the rate it had comes back afterwards.
+class HeldKeyTest : public InputMessagesTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    InputMessagesTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(dpy_, XkbUseCoreKbd, &delay_, &interval_));
+    XkbSetAutoRepeatRate(dpy_, XkbUseCoreKbd, 250, 20);
+    XSync(dpy_, False);
+  }
+  void TearDown() override {
+    if (dpy_) XkbSetAutoRepeatRate(dpy_, XkbUseCoreKbd, delay_, interval_);
+    InputMessagesTest::TearDown();
+  }
+  unsigned delay_ = 660, interval_ = 40;
+};
+
+// A key held for a second repeats some 38 times; while nothing takes
+// messages off the queue the repeats raise the count of the one waiting
+// key-down instead of queueing their own. With a 1,000 Hz drag at the same
+// time, moves and repeats merge past each other, never past the button's
+// press or release, and presses and releases keep their order.
+TEST_P(HeldKeyTest, RepeatsRaiseTheWaitingKeyDownsCount) {
+  const bool drag = GetParam();
+  key(XK_d, true);
+  if (drag) XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+    if (drag) {
+      XTestFakeMotionEvent(dpy_, -1, 20 + i % 250, 60, CurrentTime);
+      XFlush(dpy_);
+    }
+    usleep(1000);
+  }
+  if (drag) XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+  key(XK_d, false);
+  queue_sentinel_key(dpy_);
+  std::vector<MSG> queued = take_queue_at_sentinel();
+
+  std::vector<std::string> order;
+  int downs = 0, moves = 0;
+  unsigned count = 0;
+  for (const MSG& m : queued) {
+    if (m.message == WM_KEYDOWN && m.wParam == 'D') {
+      ++downs;
+      count += tvxp::internal::repeat_count(m.lParam);
+      if (order.empty() || order.back() != "D down") order.push_back("D down");
+    } else if (m.message == WM_KEYUP && m.wParam == 'D') {
+      order.push_back("D up");
+    } else if (m.message == WM_LBUTTONDOWN) {
+      order.push_back("left down");
+    } else if (m.message == WM_LBUTTONUP) {
+      order.push_back("left up");
+    } else if (m.message == WM_MOUSEMOVE) {
+      ++moves;
+    }
+  }
+  EXPECT_GE(count, 25u) << "the press and its repeats, counted";
+  if (drag) {
+    // The press before the button waits alone; the repeats after it join
+    // one key-down behind the button's press.
+    EXPECT_EQ(order, (std::vector<std::string>{"D down", "left down", "D down", "left up", "D up"}));
+    EXPECT_EQ(downs, 2);
+    EXPECT_LE(moves, 2);
+  } else {
+    EXPECT_EQ(order, (std::vector<std::string>{"D down", "D up"}));
+    EXPECT_EQ(downs, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drag, HeldKeyTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? std::string("WithADrag") : std::string("Alone");
+                         });
+
+// How the keyboard leaves the window: another window takes the focus, or a
+// window manager grabs the keyboard for its own Alt+Tab.
+enum class Leave { ANOTHER_WINDOW, KEYBOARD_GRAB };
+
+class FocusLossTest : public InputMessagesTest, public ::testing::WithParamInterface<Leave> {};
+
+// What the window saw go down comes up as the keyboard leaves, through the
+// queue: the real releases would reach whoever has the keyboard then. The
+// right button's made-up release opens no context menu.
+TEST_P(FocusLossTest, ReleasesEveryKeyAndButtonStillDown) {
+  XTestFakeMotionEvent(dpy_, -1, 150, 100, CurrentTime);
+  key(XK_d, true);
+  XTestFakeButtonEvent(dpy_, 3, True, CurrentTime);
+  XSync(dpy_, False);
+  pump(100);
+  ASSERT_EQ(of(WM_KEYDOWN).size(), 1u);
+  ASSERT_EQ(of(WM_RBUTTONDOWN).size(), 1u);
+  g_seen.clear();
+
+  Window other = 0;
+  if (GetParam() == Leave::ANOTHER_WINDOW) {
+    other = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 600, 0, 50, 50, 0, 0, 0);
+    XMapWindow(dpy_, other);
+    XEvent ev;
+    XSelectInput(dpy_, other, StructureNotifyMask);
+    XSync(dpy_, False);
+    XWindowAttributes wa;
+    while (XGetWindowAttributes(dpy_, other, &wa) && wa.map_state != IsViewable) usleep(1000);
+    XSetInputFocus(dpy_, other, RevertToParent, CurrentTime);
+    (void)ev;
+  } else {
+    ASSERT_EQ(XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+  }
+  XSync(dpy_, False);
+  layer_round_trip();
+  pump(100);
+  auto ups = of(WM_KEYUP);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].wParam, static_cast<WPARAM>('D'));
+  EXPECT_EQ(of(WM_RBUTTONUP).size(), 1u);
+  EXPECT_TRUE(of(WM_CONTEXTMENU).empty()) << "no click was made";
+
+  // The real releases, made elsewhere, add nothing for the key.
+  key(XK_d, false);
+  XTestFakeButtonEvent(dpy_, 3, False, CurrentTime);
+  if (other) XDestroyWindow(dpy_, other);
+  XUngrabKeyboard(dpy_, CurrentTime);
+  XSetInputFocus(dpy_, xwin(), RevertToParent, CurrentTime);
+  XSync(dpy_, False);
+  layer_round_trip();
+  pump(100);
+  EXPECT_EQ(of(WM_KEYUP).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leave, FocusLossTest, ::testing::Values(Leave::ANOTHER_WINDOW, Leave::KEYBOARD_GRAB),
+                         [](const ::testing::TestParamInfo<Leave>& i) {
+                           return i.param == Leave::ANOTHER_WINDOW ? std::string("AnotherWindow")
+                                                                   : std::string("KeyboardGrab");
+                         });
+
+// The server's key vector, as it comes after the focus returns: a key it
+// reports up is released, whatever the window last saw of it.
+TEST_F(InputMessagesTest, KeysTheServerReportsUpAreReleased) {
+  key(XK_d, true);
+  pump(100);
+  ASSERT_EQ(of(WM_KEYDOWN).size(), 1u);
+  XEvent ev{};
+  ev.xkeymap.type = KeymapNotify;
+  ev.xkeymap.window = xwin();
+  XSendEvent(dpy_, xwin(), False, KeymapStateMask, &ev);
+  XSync(dpy_, False);
+  layer_round_trip();
+  pump(100);
+  auto ups = of(WM_KEYUP);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].wParam, static_cast<WPARAM>('D'));
+  key(XK_d, false);
+  pump(50);
+}
+
+// A window manager that resizes the window whatever its size hints say: the
+// window hears of its new client size.
+TEST_F(InputMessagesTest, AResizeByAnotherClientSendsTheNewSize) {
+  tvx_test::resize_x_window(xwin(), 333, 222);
+  layer_round_trip();
+  pump(100);
+  auto sizes = of(WM_SIZE);
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(lo_word(sizes[0].lParam), 333);
+  EXPECT_EQ(hi_word(sizes[0].lParam), 222);
+  RECT r;
+  ASSERT_TRUE(get_window_rect(wnd_, &r));
+  EXPECT_EQ(r.right - r.left, 333);
+  tvx_test::resize_x_window(xwin(), 300, 200);
+  layer_round_trip();
+  pump(100);
+  EXPECT_EQ(of(WM_SIZE).size(), 2u);
+}
+
+// Another client destroys the window (xdotool windowclose): it is destroyed
+// as by destroy_window, its procedure hearing of it once.
+TEST_F(InputMessagesTest, ADestroyByAnotherClientDestroysTheWindow) {
+  HWND doomed = create_window("InputTestWindow", "doomed", WS_POPUP | WS_VISIBLE | WS_CAPTION, 400, 300, 80, 60, 0, 0);
+  ASSERT_NE(doomed, 0u);
+  pump(50);
+  g_seen.clear();
+  tvx_test::destroy_x_window(tvx_test::x_window_titled("doomed"));
+  layer_round_trip();
+  pump(100);
+  EXPECT_FALSE(is_window(doomed));
+  int destroys = 0;
+  for (const MSG& m : g_seen) destroys += m.message == WM_DESTROY && m.hwnd == doomed;
+  EXPECT_EQ(destroys, 1);
+  EXPECT_FALSE(destroy_window(doomed)) << "already gone";
 }
 
 }  // namespace

@@ -249,7 +249,11 @@ inline constexpr int32_t GL_MZ = 3;  ///< translate (0, 0, -DEPTH), rotate XROT 
 /// until DELETEOGLWINDOW); the close box and Alt+F4 destroy the window (ACTIVE
 /// false); refuses the screen saver and monitor power-down; forwards context
 /// menus and commands to CREATEMOUSEMENU and GETINPUTCOMMAND when SHOWMENUBAR
-/// is true. Makes no GL call. Call it yourself only to feed it a message.
+/// is true; on a new size of the drawing area sets WIDTH and HEIGHT to it and
+/// passes it on to the status bar. When the window loses the keyboard focus,
+/// the platform delivers the releases of the keys and buttons still down, so
+/// a key let go in another window is not held for good. Makes no GL call.
+/// Call it yourself only to feed it a message.
 LRESULT GLWNDPROC(HWND WINDOW, UINT AMESSAGE, WPARAM WPARAM_, LPARAM LPARAM_);
 /// The pump (the name is historical: it sets nothing). Lets at most one
 /// pending window message through to its window procedure (translated, so a

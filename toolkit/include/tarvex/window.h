@@ -104,8 +104,11 @@ extern HDC DCWINDOW;
 extern HGLRC RCWINDOW;
 /// Window width in pixels, set by CREATEOGLWINDOW: windowed, the width asked
 /// for, which is the drawing area's (the window manager puts its frame
-/// around it); full screen, the screen's. Read by OPENGL_INIT and OPENGL_I2D for the
-/// viewport, and by free mouse look for the centre. Default 0.
+/// around it); full screen, the primary monitor's. When the drawing area
+/// changes size (a window manager that resizes the window or makes it full
+/// screen, a new screen size) the window procedure sets it to the new width.
+/// Read by OPENGL_INIT and OPENGL_I2D for the viewport, and by free mouse look
+/// for the centre. Default 0.
 extern int32_t WIDTH;
 /// Window height in pixels, as WIDTH. Default 0.
 extern int32_t HEIGHT;
@@ -216,9 +219,12 @@ void OGLWINDOWSETTING(int32_t TYPECURSOR, const char* CURFILE, int32_t TYPEICON,
 /// SHOWMENUBAR, and makes a GL context current on it. Sets WIDTH, HEIGHT,
 /// BITS, FULLSCREEN, HWINDOW, HSTATUS, DCWINDOW, RCWINDOW and (through the
 /// window procedure) ACTIVE. GL state is the context's default: set it up
-/// with OPENGL_INIT. Returns true; on any failure it does not return:
-/// THROWERROR shows the reason and ends the program with exit status 1. A
-/// second call in one process fails at class registration.
+/// with OPENGL_INIT. Returns true; on any failure it does not return: it
+/// writes the platform's cause to standard error, one line in English naming
+/// what failed ("rayheight: cannot open the X display ':1'", "... the X
+/// server has no GLX extension"), then THROWERROR shows the fixed text and
+/// ends the program with exit status 1. A second call in one process fails at
+/// class registration.
 bool CREATEOGLWINDOW(const char* APPNAME, int32_t APPWIDTH, int32_t APPHEIGHT, int32_t APPBITS, bool APPFULLSCREEN);
 /// Releases the GL context (made not current, then deleted) and the surface,
 /// and destroys the window, which runs the destroy handling once more. Call
@@ -237,7 +243,7 @@ void DELETEOGLWINDOW();
 bool WINDOWREGISTER();
 /// Creates the window of class "GLWindow" with the given title, from WIDTH,
 /// HEIGHT and FULLSCREEN (full screen first replaces WIDTH and HEIGHT by the
-/// screen size), and shows it. Returns the window, 0 on failure (no display).
+/// primary monitor's size), and shows it. Returns the window, 0 on failure (no display).
 /// Step of CREATEOGLWINDOW.
 HWND WINDOWCREATE(const char* PCAPPLICATIONNAME);
 /// Sets DCWINDOW to the window's surface, sets the closest pixel format to
