@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -191,8 +192,18 @@ void button(int number, bool press) {
 void request_close(unsigned long window) { tvx_test::send_close_request(window); }
 
 void focus(unsigned long window) {
-  XSetInputFocus(dpy(), window, RevertToParent, CurrentTime);
-  XFlush(dpy());
+  XSetErrorHandler(ignore_errors);
+  // A window manager may move the focus on its own while it takes the window
+  // in: asked again until the window has it (two seconds at most).
+  for (int i = 0; i < 100; ++i) {
+    XSetInputFocus(dpy(), window, RevertToParent, CurrentTime);
+    XSync(dpy(), False);
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(dpy(), &now, &revert);
+    if (now == window) return;
+    sleep_ms(20);
+  }
 }
 
 unsigned pixel(unsigned long window, int x, int y) {
@@ -218,6 +229,91 @@ std::vector<unsigned> pixels(unsigned long window, int* width, int* height) {
       out[static_cast<size_t>(y) * static_cast<size_t>(wa.width) + static_cast<size_t>(x)] =
           static_cast<unsigned>(XGetPixel(img, x, y) & 0xFFFFFF);
   XDestroyImage(img);
+  return out;
+}
+
+void set_key_repeat(int delay_ms, int interval_ms) {
+  XkbSetAutoRepeatRate(dpy(), XkbUseCoreKbd, static_cast<unsigned>(delay_ms), static_cast<unsigned>(interval_ms));
+  XSync(dpy(), False);
+}
+
+void resize(unsigned long window, int width, int height) {
+  XResizeWindow(dpy(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(dpy(), False);
+}
+
+void request_fullscreen(unsigned long window) {
+  Display* d = dpy();
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = 1;  // add
+  ev.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False));
+  ev.xclient.data.l[3] = 2;  // from a pager or the user
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  XSync(d, False);
+}
+
+void iconify(unsigned long window) {
+  XIconifyWindow(dpy(), window, DefaultScreen(dpy()));
+  XSync(dpy(), False);
+}
+
+unsigned long make_window(int x, int y, int width, int height) {
+  Display* d = dpy();
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
+  XMapRaised(d, w);
+  XSync(d, False);
+  XWindowAttributes wa;
+  for (int i = 0; i < 500 && XGetWindowAttributes(d, w, &wa) && wa.map_state != IsViewable; ++i) sleep_ms(10);
+  return w;
+}
+
+void destroy(unsigned long window) {
+  XDestroyWindow(dpy(), window);
+  XSync(dpy(), False);
+}
+
+bool geometry(unsigned long window, WindowInfo* out) {
+  XSetErrorHandler(ignore_errors);
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(dpy(), window, &wa)) return false;
+  Window child;
+  out->id = window;
+  XTranslateCoordinates(dpy(), window, DefaultRootWindow(dpy()), 0, 0, &out->x, &out->y, &child);
+  out->width = wa.width;
+  out->height = wa.height;
+  out->override_redirect = wa.override_redirect;
+  return true;
+}
+
+std::vector<long> property(unsigned long window, const char* name) {
+  Display* d = dpy();
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  std::vector<long> out;
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &type, &format, &n,
+                         &after, &data) == Success &&
+      data && format == 32)
+    out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+  if (data) XFree(data);
+  return out;
+}
+
+std::vector<std::string> atom_names(unsigned long window, const char* name) {
+  std::vector<std::string> out;
+  for (long a : property(window, name)) {
+    char* text = XGetAtomName(dpy(), static_cast<Atom>(a));
+    if (text) {
+      out.push_back(text);
+      XFree(text);
+    }
+  }
   return out;
 }
 

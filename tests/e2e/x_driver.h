@@ -43,6 +43,7 @@ void move_pointer(int x, int y);
 void button(int number, bool press);
 // Asks the window to close, as its close box does.
 void request_close(unsigned long window);
+// Gives the window the keyboard focus and returns once it has it.
 void focus(unsigned long window);
 // The 0x00RRGGBB pixel at (x, y) of a window.
 unsigned pixel(unsigned long window, int x, int y);
@@ -51,5 +52,28 @@ std::vector<unsigned> pixels(unsigned long window, int* width, int* height);
 int screen_width();
 int screen_height();
 void sleep_ms(int ms);
+
+// What a user, a window manager or another client does to the program.
+// The server's key auto-repeat: the first repeat after `delay_ms`, then one
+// every `interval_ms` (xset r rate DELAY RATE).
+void set_key_repeat(int delay_ms, int interval_ms);
+// Asks for a new size, as xdotool windowsize does; a window manager decides.
+void resize(unsigned long window, int width, int height);
+// Asks the window manager for its full-screen state, as its own full-screen
+// action (wmctrl -b add,fullscreen) does.
+void request_fullscreen(unsigned long window);
+// Asks the window manager to minimise the window (xdotool windowminimize).
+void iconify(unsigned long window);
+// A plain window of the test's own, mapped, to take the focus away.
+unsigned long make_window(int x, int y, int width, int height);
+// Destroys the window, as xdotool windowclose does.
+void destroy(unsigned long window);
+// The window's size and place now.
+bool geometry(unsigned long window, WindowInfo* out);
+// A property of 32-bit items (cardinals, atoms, Motif hints); empty when the
+// window has none.
+std::vector<long> property(unsigned long window, const char* name);
+// The names of the atoms a property lists (_NET_WM_ALLOWED_ACTIONS, ...).
+std::vector<std::string> atom_names(unsigned long window, const char* name);
 
 }  // namespace tvx_e2e
