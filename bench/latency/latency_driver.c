@@ -4,10 +4,14 @@
  *   drag: from the last move to the first presented frame whose camera has
  *         the drag's final angle (read from the preloaded camera probe);
  *   exit: from Escape to the end of the process.
- *   latency_driver DEMO PROBE_SO WORK_DIR [--ask]
+ *   latency_driver DEMO PROBE_SO WORK_DIR [--ask | --held-key | --held-key-drag]
  * With --ask the start-up question is answered No with a key, for a demo
- * that has no --windowed option. */
+ * that has no --windowed option. With --held-key, D is held for six seconds
+ * at a 50 Hz repeat rate (xset r rate 250 50) instead of the drag, with
+ * --held-key-drag together with a 1,000 Hz left drag, and one figure is
+ * printed: from Escape to the end of the process. */
 #define _GNU_SOURCE
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -22,6 +26,7 @@
 #include <unistd.h>
 
 enum { MOVES = 200, MOVE_PERIOD_NS = 1000000 };
+static const long long HOLD_NS = 6000000000LL;
 
 static long long now_ns(void) {
   struct timespec ts;
@@ -62,10 +67,58 @@ static Window find_window(Display* d, const char* title_prefix, double seconds) 
   return 0;
 }
 
+/* Escape, then the wait for the process: microseconds from the press to its end. */
+static long long escape_and_wait(Display* d, pid_t pid, int* status) {
+  KeyCode esc = XKeysymToKeycode(d, XK_Escape);
+  XTestFakeKeyEvent(d, esc, True, CurrentTime);
+  XSync(d, False);
+  const long long escape = now_ns();
+  XTestFakeKeyEvent(d, esc, False, CurrentTime);
+  XFlush(d);
+  waitpid(pid, status, 0);
+  return (now_ns() - escape) / 1000;
+}
+
+/* D held at 50 repeats a second, alone or with a 1,000 Hz drag, then Escape. */
+static int held_key(Display* d, pid_t pid, int x0, int y0, int drag) {
+  unsigned delay = 660, interval = 40;
+  XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &delay, &interval);
+  XkbSetAutoRepeatRate(d, XkbUseCoreKbd, 250, 20);
+  KeyCode key_d = XKeysymToKeycode(d, XK_d);
+  XTestFakeKeyEvent(d, key_d, True, CurrentTime);
+  if (drag) XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XSync(d, False);
+  long long t = now_ns();
+  const long long until = t + HOLD_NS;
+  for (int i = 0; t < until; ++i) {
+    t += MOVE_PERIOD_NS;
+    sleep_until(t);
+    if (drag) {
+      XTestFakeMotionEvent(d, -1, x0 + i % 300, y0, CurrentTime);
+      XFlush(d);
+    }
+  }
+  if (drag) XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XTestFakeKeyEvent(d, key_d, False, CurrentTime);
+  XSync(d, False);
+  int status = 0;
+  const long long exit_us = escape_and_wait(d, pid, &status);
+  XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval);
+  XCloseDisplay(d);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fprintf(stderr, "latency_driver: the demo ended with status %d\n", status);
+    return 1;
+  }
+  printf("%lld\n", exit_us);
+  return 0;
+}
+
 int main(int argc, char** argv) {
-  const int ask = argc == 5 && strcmp(argv[4], "--ask") == 0;
-  if (argc != 4 && !ask) {
-    fprintf(stderr, "usage: latency_driver DEMO PROBE_SO WORK_DIR [--ask]\n");
+  const char* mode = argc == 5 ? argv[4] : "";
+  const int ask = strcmp(mode, "--ask") == 0;
+  const int held = strcmp(mode, "--held-key") == 0, held_drag = strcmp(mode, "--held-key-drag") == 0;
+  if (argc != 4 && !ask && !held && !held_drag) {
+    fprintf(stderr, "usage: latency_driver DEMO PROBE_SO WORK_DIR [--ask | --held-key | --held-key-drag]\n");
     return 2;
   }
   char frames_path[4096];
@@ -117,6 +170,7 @@ int main(int argc, char** argv) {
   XTestFakeMotionEvent(d, -1, x0, y0, CurrentTime);
   XSync(d, False);
   sleep_ms(100);
+  if (held || held_drag) return held_key(d, pid, x0, y0, held_drag);
   XTestFakeButtonEvent(d, 1, True, CurrentTime);
   XSync(d, False);
   sleep_ms(100);
@@ -135,15 +189,8 @@ int main(int argc, char** argv) {
   XSync(d, False);
   sleep_ms(800);
 
-  KeyCode esc = XKeysymToKeycode(d, XK_Escape);
-  XTestFakeKeyEvent(d, esc, True, CurrentTime);
-  XSync(d, False);
-  const long long escape = now_ns();
-  XTestFakeKeyEvent(d, esc, False, CurrentTime);
-  XFlush(d);
   int status = 0;
-  waitpid(pid, &status, 0);
-  const long long ended = now_ns();
+  const long long exit_us = escape_and_wait(d, pid, &status);
   XCloseDisplay(d);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fprintf(stderr, "latency_driver: the demo ended with status %d\n", status);
@@ -183,7 +230,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "latency_driver: no frame shows the final angle %g (last frame %g)\n", final_angle, angle[n - 1]);
     return 1;
   }
-  printf("%lld %lld\n", (shown - last_move) / 1000, (ended - escape) / 1000);
+  printf("%lld %lld\n", (shown - last_move) / 1000, exit_us);
   free(at);
   free(angle);
   return 0;
