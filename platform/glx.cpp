@@ -384,7 +384,9 @@ bool swap_buffers(HDC h) {
   if (!g_pacing.decided) decide_pacing(dpy, rec->xwin);
   glXSwapBuffers(dpy, rec->xwin);
   // A window nobody can see (minimised or unmapped) presents a few frames a
-  // second, whatever the pacing: the frames still run, at little cost.
+  // second, whatever the pacing: the frames still run, at little cost. The
+  // last frame of a program on its way out waits for nothing.
+  if (quit_posted()) return true;
   if (!rec->mapped || rec->iconic)
     pace_hidden();
   else if (g_pacing.layer_paced)

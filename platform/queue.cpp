@@ -152,6 +152,8 @@ void key_event(Display* dpy, XKeyEvent& ev, HWND wnd, bool press) {
                    ev.y_root, text);
   if (repeat)
     queue_key_repeat(g_queue, m);
+  else if (!press)
+    queue_key_release(g_queue, m);
   else
     g_queue.push_back(m);
 }
@@ -362,6 +364,8 @@ void forget_window_messages(HWND wnd) {
   for (HeldButton& b : g_buttons)
     if (b.wnd == wnd) b = HeldButton{};
 }
+
+bool quit_posted() { return g_quit_posted; }
 
 void note_capture_lost(HWND wnd) {
   if (g_capture == wnd) release_capture();

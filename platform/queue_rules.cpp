@@ -4,6 +4,8 @@
 // key-down is followed by its character.
 #include "queue_rules.h"
 
+#include <iterator>
+
 namespace tvxp::internal {
 namespace {
 
@@ -12,6 +14,10 @@ bool is_key_down(const MSG& m) { return m.message == WM_KEYDOWN || m.message == 
 bool is_auto_repeat(const MSG& m) {
   return is_key_down(m) && (static_cast<uint64_t>(m.lParam) & KEY_PREVIOUS_DOWN) != 0;
 }
+
+bool is_key_up(const MSG& m) { return m.message == WM_KEYUP || m.message == WM_SYSKEYUP; }
+
+bool same_key(const MSG& a, const MSG& b) { return a.hwnd == b.hwnd && a.wParam == b.wParam; }
 
 }  // namespace
 
@@ -31,7 +37,7 @@ void queue_mouse_move(MessageQueue& queue, const MSG& move) {
 
 void queue_key_repeat(MessageQueue& queue, const MSG& down) {
   for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
-    if (it->message == down.message && it->hwnd == down.hwnd && it->wParam == down.wParam) {
+    if (it->message == down.message && same_key(*it, down)) {
       const uint64_t l = static_cast<uint64_t>(it->lParam);
       const uint32_t count = static_cast<uint32_t>(l & KEY_REPEAT_MASK) + repeat_count(down.lParam);
       const uint32_t merged = count > KEY_REPEAT_MASK ? KEY_REPEAT_MASK : count;
@@ -39,9 +45,19 @@ void queue_key_repeat(MessageQueue& queue, const MSG& down) {
       it->time = down.time;
       return;
     }
-    if (it->message != WM_MOUSEMOVE && !is_auto_repeat(*it)) break;
+    if ((is_key_up(*it) || is_key_down(*it)) && same_key(*it, down)) break;
   }
   queue.push_back(down);
+}
+
+void queue_key_release(MessageQueue& queue, const MSG& up) {
+  for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+    if ((is_key_up(*it) || is_key_down(*it)) && same_key(*it, up)) {
+      if (is_auto_repeat(*it)) queue.erase(std::next(it).base());
+      break;
+    }
+  }
+  queue.push_back(up);
 }
 
 }  // namespace tvxp::internal

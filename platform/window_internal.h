@@ -91,6 +91,8 @@ void refit_full_screen_windows();
 
 // Queue entry points used by window creation and destruction.
 void forget_window_messages(HWND wnd);
+// A quit message waits: the program is on its way out.
+bool quit_posted();
 void note_capture_lost(HWND wnd);
 
 // Puts the window's title (rec.title) on its X window.

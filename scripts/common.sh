@@ -6,7 +6,8 @@ RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libglu1-mesa-de
 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev"
 # Added for the tests, the benchmarks, the fuzzers and the reference pages.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libglm-dev libxtst-dev libegl-dev \
-clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils apitrace mesa-utils imagemagick doxygen"
+clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils apitrace mesa-utils imagemagick doxygen \
+openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
 
 # Installs what is missing when run as root; otherwise prints the one
 # install line and fails.

@@ -26,10 +26,17 @@ inline uint16_t repeat_count(LPARAM l) { return static_cast<uint16_t>(static_cas
 void queue_mouse_move(MessageQueue& queue, const MSG& move);
 
 // An auto-repeat key-down joins the waiting key-down of the same key and
-// window, whose repeat count it raises (up to 65535), as long as nothing but
-// mouse moves and other keys' auto-repeat key-downs was queued after it;
-// otherwise it is appended. A repeat never passes its key's release, nor any
-// other press or release.
+// window, whose repeat count it raises (up to 65535), as long as that key's
+// release was not queued after it; otherwise it is appended. A repeat is no
+// press: it may join past moves, buttons and other keys, which keeps the
+// queue from growing for as long as a key is held during a drag.
 void queue_key_repeat(MessageQueue& queue, const MSG& down);
+
+// A key's release is appended, and an auto-repeat key-down of that key still
+// waiting goes: the key is held until the release either way, and the two
+// frames that key-down and its character would take kept whatever is pressed
+// after the release (Escape) waiting. A first press is never dropped, and
+// nothing else changes place.
+void queue_key_release(MessageQueue& queue, const MSG& up);
 
 }  // namespace tvxp::internal

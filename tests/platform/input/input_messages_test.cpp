@@ -311,8 +311,8 @@ class HeldKeyTest : public InputMessagesTest, public ::testing::WithParamInterfa
 // A key held for a second repeats some 38 times; while nothing takes
 // messages off the queue the repeats raise the count of the one waiting
 // key-down instead of queueing their own. With a 1,000 Hz drag at the same
-// time, moves and repeats merge past each other, never past the button's
-// press or release, and presses and releases keep their order.
+// time, moves and repeats merge past each other, moves never past the
+// button's press or release, and presses and releases keep their order.
 TEST_P(HeldKeyTest, RepeatsRaiseTheWaitingKeyDownsCount) {
   const bool drag = GetParam();
   key(XK_d, true);
@@ -350,10 +350,10 @@ TEST_P(HeldKeyTest, RepeatsRaiseTheWaitingKeyDownsCount) {
   }
   EXPECT_GE(count, 25u) << "the press and its repeats, counted";
   if (drag) {
-    // The press before the button waits alone; the repeats after it join
-    // one key-down behind the button's press.
-    EXPECT_EQ(order, (std::vector<std::string>{"D down", "left down", "D down", "left up", "D up"}));
-    EXPECT_EQ(downs, 2);
+    // A repeat is no press: the repeats join the first key-down past the
+    // button's press.
+    EXPECT_EQ(order, (std::vector<std::string>{"D down", "left down", "left up", "D up"}));
+    EXPECT_EQ(downs, 1);
     EXPECT_LE(moves, 2);
   } else {
     EXPECT_EQ(order, (std::vector<std::string>{"D down", "D up"}));

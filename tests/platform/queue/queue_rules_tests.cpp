@@ -27,14 +27,16 @@ MSG key_down(WPARAM vk, bool repeat, UINT message = WM_KEYDOWN) {
 MSG key_up(WPARAM vk) { return MSG{W, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u), 0, {0, 0}, 0}; }
 MSG plain(UINT message, WPARAM w = 0) { return MSG{W, message, w, 0, 0, {0, 0}, 0}; }
 
-// Adds each message as the X side does: moves and repeats by the rules,
-// everything else at the end.
+// Adds each message as the X side does: moves, repeats and key releases by
+// the rules, everything else at the end.
 void add(MessageQueue& q, const MSG& m) {
   if (m.message == WM_MOUSEMOVE)
     internal::queue_mouse_move(q, m);
   else if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) &&
            (static_cast<uint64_t>(m.lParam) & internal::KEY_PREVIOUS_DOWN))
     internal::queue_key_repeat(q, m);
+  else if (m.message == WM_KEYUP)
+    internal::queue_key_release(q, m);
   else
     q.push_back(m);
 }
@@ -109,14 +111,22 @@ const RuleCase RULE_CASES[] = {
     {"a repeat never passes its key's release",
      {key_down(VK_D, false), key_up(VK_D), key_down(VK_D, true)},
      "down(D)x1 up(D) down(D)x1"},
-    {"nor a button press", {key_down(VK_D, false), plain(WM_LBUTTONDOWN), key_down(VK_D, true)}, "down(D)x1 lbdown down(D)x1"},
-    {"nor another key's press",
+    {"a repeat passes a button press", {key_down(VK_D, false), plain(WM_LBUTTONDOWN), key_down(VK_D, true)}, "down(D)x2 lbdown"},
+    {"and another key's press",
      {key_down(VK_D, false), key_down(VK_W, false), key_down(VK_D, true)},
-     "down(D)x1 down(W)x1 down(D)x1"},
-    {"nor a character", {key_down(VK_D, false), plain(WM_CHAR, 'd'), key_down(VK_D, true)}, "down(D)x1 char(d) down(D)x1"},
+     "down(D)x2 down(W)x1"},
     {"a system key-down merges only with a system key-down",
      {key_down(VK_D, false, WM_SYSKEYDOWN), key_down(VK_D, true), key_down(VK_D, true, WM_SYSKEYDOWN)},
-     "sysdown(D)x2 down(D)x1"},
+     "sysdown(D)x1 down(D)x1 sysdown(D)x1"},
+    {"a release drops its key's waiting repeat", {key_down(VK_D, true), move(1), key_up(VK_D)}, "move@1 up(D)"},
+    {"also past a button release",
+     {key_down(VK_D, true), plain(WM_LBUTTONUP), key_up(VK_D)},
+     "lbup up(D)"},
+    {"but never a first press", {key_down(VK_D, false), key_up(VK_D)}, "down(D)x1 up(D)"},
+    {"nor a first press its repeats joined",
+     {key_down(VK_D, false), key_down(VK_D, true), key_up(VK_D)},
+     "down(D)x2 up(D)"},
+    {"nor another key's repeat", {key_down(VK_W, true), key_up(VK_D)}, "down(W)x1 up(D)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, QueueRulesTest, ::testing::ValuesIn(RULE_CASES),
@@ -172,10 +182,10 @@ TEST(QueueRules, AFastDragWithAHeldKeyLeavesNoBacklog) {
     pump();
     ++frames;
   }
-  // What waits is what the last frames brought (a move, a key-down and its
-  // character, the releases), however long the drag and the key lasted:
-  // without the rules, six seconds leave hundreds of messages.
-  EXPECT_LE(frames, 8) << "frames from Escape to its handling";
+  // What waits is what the last frames brought (a character, a move, the
+  // two releases), however long the drag and the key lasted: without the
+  // rules, six seconds leave hundreds of messages.
+  EXPECT_LE(frames, 5) << "frames from Escape to its handling";
   // The button's release comes before the key's, as they were made.
   std::vector<UINT> releases;
   for (const MSG& m : handled)
