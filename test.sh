@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
-ensure_packages $RUNTIME_PACKAGES $TEST_PACKAGES
+ensure_packages $RUNTIME_PACKAGES $TEST_PACKAGES $BENCH_PACKAGES $FUZZ_PACKAGES $DOCS_PACKAGES
 if [ -z "${DISPLAY:-}" ]; then
   # The display tests fail without a server, never skip; a server that
   # cannot be started fails the run here.
