@@ -1,5 +1,7 @@
 # Installs the toolkit, collision, platform and base libraries with their
-# public headers, a CMake package (find_package(Tarvex)) and a pkg-config file.
+# public headers, a CMake package (find_package(Tarvex)) and a pkg-config file:
+# the install component "dev". The demo's own files are installed where they
+# are made, as the component "programs".
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -16,14 +18,14 @@ set_target_properties(${TARVEX_INSTALLED_LIBRARIES} PROPERTIES POSITION_INDEPEND
 
 install(TARGETS ${TARVEX_INSTALLED_LIBRARIES} tarvex_types
   EXPORT TarvexTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY base/include/ platform/include/ collision/include/ toolkit/include/
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev FILES_MATCHING PATTERN "*.h")
 
 set(TARVEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvex)
-install(EXPORT TarvexTargets NAMESPACE Tarvex:: DESTINATION ${TARVEX_CMAKE_DIR})
+install(EXPORT TarvexTargets NAMESPACE Tarvex:: DESTINATION ${TARVEX_CMAKE_DIR} COMPONENT dev)
 
 # The libraries are static: their X, GL and region dependencies travel with
 # the package and are found again by its config file. The pkg-config file
@@ -73,10 +75,10 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TarvexConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TarvexConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TarvexConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TarvexConfigVersion.cmake
-  DESTINATION ${TARVEX_CMAKE_DIR})
+  DESTINATION ${TARVEX_CMAKE_DIR} COMPONENT dev)
 
 # Relocatable: the prefix is found from where the file lies.
 file(RELATIVE_PATH TARVEX_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" TARVEX_PC_TO_PREFIX "${TARVEX_PC_TO_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tarvex.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tarvex.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarvex.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
