@@ -16,6 +16,9 @@ BENCH_PACKAGES="libbenchmark-dev libglm-dev"
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # RAYHEIGHT_DOCS.
 DOCS_PACKAGES="doxygen"
+# The Debian packages (cpack) and their test, which also drives the unpacked
+# demo and reads its window back.
+DEB_PACKAGES="dpkg-dev lintian desktop-file-utils xdotool imagemagick"
 
 # Installs what is missing when run as root; otherwise prints the one
 # install line and fails.
