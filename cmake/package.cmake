@@ -58,9 +58,9 @@ foreach(component programs dev)
 endforeach()
 
 # A stripped install (cmake --install --strip, and cpack) strips as Debian's
-# own packaging does: CMake strips the programs' symbols but leaves their
-# .comment section, and leaves static libraries as they are, debug
-# information and all (five times the size of their code).
+# own packaging does. NOTE: CMake's own stripping removes the programs'
+# symbols but keeps their .comment section, and leaves static libraries as
+# they are, debug information and all (five times the size of their code).
 set(RAYHEIGHT_PROGRAMS rayheight rayheight-trace)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/strip_installed.cmake.in ${CMAKE_BINARY_DIR}/strip_installed.cmake @ONLY)
 foreach(component programs dev)

@@ -44,6 +44,8 @@ echo "== lintian"
 # Errors and warnings both fail: the README says there are none.
 lintian_status=0
 lintian --fail-on error,warning "$programs_deb" "$dev_deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+# NOTE: lintian run as root (test.sh is, to install packages) says so on
+# standard error; that line is not about the packages.
 grep -v 'running with root privileges' "$work/lintian.log" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings (above)"
 
@@ -175,6 +177,8 @@ r=${r%.*} g=${g%.*} b=${b%.*}
 [ "$r" -gt $((g + 30)) ] && [ "$r" -gt $((b + 30)) ] ||
   fail "the ground under the ball is ($r, $g, $b), not brick: the textures were not found from /"
 if grep -q 'not found' "$work/demo.err"; then fail "$(cat "$work/demo.err")"; fi
+# The demo takes the keyboard when its window maps; with --sync this waits
+# until the server says the window has it, so that Escape goes nowhere else.
 xdotool windowfocus --sync "$window"
 xdotool key Escape
 status=0
