@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
-ensure_packages $RUNTIME_PACKAGES $TEST_PACKAGES
+ensure_packages $RUNTIME_PACKAGES $TEST_PACKAGES $BENCH_PACKAGES $FUZZ_PACKAGES $DOCS_PACKAGES $DEB_PACKAGES
 if [ -z "${DISPLAY:-}" ]; then
   # The display tests fail without a server, never skip; a server that
   # cannot be started fails the run here.
@@ -23,6 +23,14 @@ build_preset plain
 # Presents unpaced in tests (the preset sets vblank_mode=0): one test of the
 # pacing sets its own value.
 ctest --preset plain
+
+# The two Debian packages, from a build of their own (preset package, in
+# build-deb/, installed into /usr with the libraries in lib/<multiarch>):
+# lintian, their contents, programs built against the unpacked
+# libtarvex-dev, and the unpacked demo run from /. Nothing is installed on
+# the machine.
+build_preset package
+bash tests/install/package_test.sh . build-deb
 
 # The same suite built with AddressSanitizer, UBSan and LeakSanitizer: any
 # report fails the run (the preset sets the sanitizers' options).

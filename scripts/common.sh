@@ -1,13 +1,25 @@
 # Shared by demo.sh and test.sh: the Debian packages the project needs, the
 # build, and an X server for the tests.
 
-# Packages needed to build and run the demo.
-RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 \
-libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev"
-# Added for the tests, the benchmarks, the fuzzers and the reference pages.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libglm-dev libxtst-dev libegl-dev \
-clang-14 libclang-rt-14-dev xvfb xauth xdotool x11-utils apitrace mesa-utils imagemagick doxygen \
-openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
+# The one list of the Debian packages the scripts install, by the part of
+# the build that needs them; the README's table lists the same, and
+# tests/install/package_lists_test.sh holds the two together.
+# A plain build (the libraries, the demo, the examples, the tools) and a run
+# of the demo.
+RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri \
+libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev"
+# RAYHEIGHT_TESTS, the X server test.sh runs them under, and the desktops
+# the end-to-end tests run on: window managers and a nested compositor.
+TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
+# RAYHEIGHT_BENCH.
+BENCH_PACKAGES="libbenchmark-dev libglm-dev"
+# RAYHEIGHT_FUZZ (fuzz/run.sh).
+FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+# RAYHEIGHT_DOCS.
+DOCS_PACKAGES="doxygen"
+# The Debian packages (cpack) and their test, which also drives the unpacked
+# demo and reads its window back.
+DEB_PACKAGES="dpkg-dev lintian desktop-file-utils xdotool imagemagick"
 
 # Installs what is missing when run as root; otherwise prints the one
 # install line and fails.
