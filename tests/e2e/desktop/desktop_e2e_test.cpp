@@ -49,7 +49,11 @@ class FrameCount {
   }
   ~FrameCount() { fs::remove(path_); }
   std::vector<std::string> env() const {
-    return {std::string("LD_PRELOAD=") + FRAME_COUNTER_LIB, "TVX_FRAME_COUNT_FILE=" + path_};
+    // The counter is preloaded ahead of a sanitized program's runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asan_options = (asan && *asan ? std::string(asan) + ":" : std::string()) + "verify_asan_link_order=0";
+    return {std::string("LD_PRELOAD=") + FRAME_COUNTER_LIB, "TVX_FRAME_COUNT_FILE=" + path_,
+            "ASAN_OPTIONS=" + asan_options};
   }
   uint64_t now() const {
     uint64_t n = 0;
