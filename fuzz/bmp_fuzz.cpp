@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tvxp::DibImage image;
   const char* why = nullptr;
-  if (!tvxp::decode_bmp(data, size, &image, &why)) {
+  if (!tvxp::internal::decode_bmp(data, size, &image, &why)) {
     if (!why || image.pixels) std::abort();
     return 0;
   }

@@ -5,9 +5,9 @@
 #include "cursor_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  tvxp::CursorImage image;
+  tvxp::internal::CursorImage image;
   const char* why = nullptr;
-  if (!tvxp::decode_cursor_file(data, size, &image, &why)) {
+  if (!tvxp::internal::decode_cursor_file(data, size, &image, &why)) {
     if (!why || !image.argb.empty()) std::abort();
     return 0;
   }

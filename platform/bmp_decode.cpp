@@ -293,7 +293,7 @@ bool decode_dib(const uint8_t* dib, size_t size, bool icon, uint64_t pixel_offse
 
 }  // namespace
 
-bool decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** why) {
+bool internal::decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** why) {
   if (!data || size < FILE_HEADER_SIZE) return refuse(out, why, "file header cut short");
   if (data[0] != 'B' || data[1] != 'M') return refuse(out, why, "not a BMP file");
   const uint32_t offset = le32(data + 10);
@@ -302,7 +302,7 @@ bool decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** wh
                     nullptr, why);
 }
 
-bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* mask_offset, const char** why) {
+bool internal::decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* mask_offset, const char** why) {
   if (!data) return refuse(out, why, "info header cut short");
   size_t end = 0;
   if (!decode_dib(data, size, true, 0, out, &end, why)) return false;
@@ -310,7 +310,7 @@ bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* ma
   return true;
 }
 
-bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why) {
+bool internal::read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why) {
   FILE* file = open_regular_file(path);
   if (!file) {
     if (why) *why = "cannot open the file";
@@ -335,8 +335,8 @@ bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char**
 
 bool read_bmp_file(const char* path, DibImage* out, const char** why) {
   std::vector<uint8_t> bytes;
-  if (!read_file_bytes(path, &bytes, why)) return refuse(out, nullptr, nullptr);
-  return decode_bmp(bytes.data(), bytes.size(), out, why);
+  if (!internal::read_file_bytes(path, &bytes, why)) return refuse(out, nullptr, nullptr);
+  return internal::decode_bmp(bytes.data(), bytes.size(), out, why);
 }
 
 void free_dib(DibImage* image) {

@@ -13,7 +13,7 @@
 #include "bmp_decode.h"
 #include "pixel_channels.h"
 
-namespace tvxp {
+namespace tvxp::internal {
 namespace {
 
 using internal::channel_to_8;
@@ -197,4 +197,4 @@ bool read_cursor_file(const char* path, CursorImage* out, const char** why) {
   return decode_cursor_file(bytes.data(), bytes.size(), out, why);
 }
 
-}  // namespace tvxp
+}  // namespace tvxp::internal

@@ -12,6 +12,8 @@
 #include "window_internal.h"
 
 namespace tvxp {
+
+using namespace internal;
 namespace {
 
 // An X cursor image wants premultiplied alpha.

@@ -3,7 +3,7 @@
 
 #include <X11/cursorfont.h>
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 
 int cursor_font_shape(int id) {
   switch (id) {
@@ -26,4 +26,4 @@ int cursor_font_shape(int id) {
   }
 }
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

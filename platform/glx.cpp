@@ -28,7 +28,6 @@ struct Formats {
   bool loaded = false;
   std::vector<GLXFBConfig> configs;
   std::vector<PixelFormatInfo> info;
-  GLXFBConfig* list = nullptr;
   std::string none_because;  // why there are none, when there are none
 };
 Formats g_formats;
@@ -71,10 +70,10 @@ const Formats& formats() {
   GLXFBConfig* list = glXGetFBConfigs(dpy, x11::screen(), &n);
   x11::trap_end();
   if (!list || n <= 0) {
+    if (list) XFree(list);
     g_formats.none_because = "the X server offers no GLX frame-buffer configuration";
     return g_formats;
   }
-  g_formats.list = list;
   for (int i = 0; i < n; ++i) {
     GLXFBConfig c = list[i];
     PixelFormatInfo f;
@@ -101,6 +100,8 @@ const Formats& formats() {
     g_formats.configs.push_back(c);
     g_formats.info.push_back(f);
   }
+  // The configurations outlive the list that named them.
+  XFree(list);
   return g_formats;
 }
 
@@ -273,19 +274,6 @@ int choose_pixel_format(HDC h, const PIXELFORMATDESCRIPTOR* want) {
   if (!dc(h)) return fail("no pixel format can be chosen without a window's device context");
   if (!want) return fail("no pixel format can be chosen without a request");
   return choose(*want);
-}
-
-bool describe_pixel_format(HDC, int format, PixelFormatInfo* out) {
-  const Formats& f = formats();
-  if (format < 1 || static_cast<size_t>(format) > f.info.size() || !out) return false;
-  *out = f.info[static_cast<size_t>(format - 1)];
-  return true;
-}
-
-int get_pixel_format(HDC h) {
-  DcRecord* d = dc(h);
-  WindowRecord* rec = d ? window(d->wnd) : nullptr;
-  return rec ? rec->pixel_format : 0;
 }
 
 bool set_pixel_format(HDC h, int format, const PIXELFORMATDESCRIPTOR*) {

@@ -7,6 +7,8 @@
 
 namespace tvxp {
 
+using namespace internal;
+
 bool get_cursor_pos(POINT* pt) {
   Display* dpy = x11::display();
   if (!dpy || !pt) return false;

@@ -3,7 +3,7 @@
 
 #include <X11/keysym.h>
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 namespace {
 
 bool is_keypad(unsigned long sym) { return sym >= XK_KP_Space && sym <= XK_KP_Equal; }
@@ -157,4 +157,4 @@ uint32_t vk_from_key(const KeySymbols& key, bool num_lock) {
 
 bool is_system_key(uint32_t vk) { return vk == 121; }
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

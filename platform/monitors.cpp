@@ -12,7 +12,7 @@
 #include <X11/extensions/Xrandr.h>
 #endif
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 namespace {
 
 bool g_known = false;
@@ -93,4 +93,4 @@ int screen_y(int root_y) { return root_y - primary_monitor().y; }
 int root_x(int screen_x) { return screen_x + primary_monitor().x; }
 int root_y(int screen_y) { return screen_y + primary_monitor().y; }
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

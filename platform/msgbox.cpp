@@ -10,6 +10,8 @@
 
 namespace tvxp {
 
+using namespace internal;
+
 MessageBoxHook message_box_hook = nullptr;
 bool message_boxes_to_stderr = false;
 

@@ -17,7 +17,7 @@
 #include "wm.h"
 #include "x11_common.h"
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 namespace {
 
 // Layout, in pixels.
@@ -585,4 +585,4 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
   return answer;
 }
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-namespace tvxp {
+namespace tvxp::internal {
 namespace {
 
 struct Score {
@@ -112,4 +112,4 @@ int rank_pixel_formats(const PIXELFORMATDESCRIPTOR& want, const PixelFormatInfo*
   return best;
 }
 
-}  // namespace tvxp
+}  // namespace tvxp::internal

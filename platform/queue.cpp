@@ -8,7 +8,7 @@
 #include <deque>
 #include <poll.h>
 
-#include "window_extra.h"
+#include "window_queries.h"
 #include "keymap.h"
 #include "queue_rules.h"
 #include "window_internal.h"
@@ -528,6 +528,6 @@ bool release_capture() {
   return true;
 }
 
-HWND get_capture() { return g_capture; }
+HWND internal::get_capture() { return g_capture; }
 
 }  // namespace tvxp

@@ -14,7 +14,7 @@
 #include "gdi_internal.h"
 #include "pixel_channels.h"
 #include "window_internal.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 namespace tvxp {
 namespace internal {

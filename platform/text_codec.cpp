@@ -2,7 +2,7 @@
 // Latin-1.
 #include "text_codec.h"
 
-namespace tvxp::text {
+namespace tvxp::internal::text {
 
 std::string cp1252_to_utf8(const char* text) {
   // 0x80..0x9F are the code page's own; the rest of the upper half is Latin-1.
@@ -83,4 +83,4 @@ std::string utf8_to_latin1(const std::string& s) {
   return out;
 }
 
-}  // namespace tvxp::text
+}  // namespace tvxp::internal::text

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "failure.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 namespace tvxp {
 namespace {
@@ -26,6 +26,8 @@ ClassRecord* find_class(const char* name) {
 
 }  // namespace
 
+using namespace internal;
+
 uint16_t register_class(const WNDCLASS& cls) {
   if (!cls.name || !*cls.name || !cls.proc) return internal::fail("a window class needs a name and a window procedure");
   if (find_class(cls.name)) return internal::fail("the window class '%s' is already registered", cls.name);
@@ -37,7 +39,7 @@ uint16_t register_class(const WNDCLASS& cls) {
   return static_cast<uint16_t>(0xC000 + g_classes.size());
 }
 
-bool get_class_info(const char* name, WNDCLASS* out) {
+bool internal::get_class_info(const char* name, WNDCLASS* out) {
   ClassRecord* c = find_class(name);
   if (!c) return false;
   if (out) {
@@ -60,15 +62,6 @@ bool get_class_info_ex(const char* name, WNDCLASSEX* out) {
                       plain.name, plain.icon};
   }
   return true;
-}
-
-bool unregister_class(const char* name) {
-  for (size_t i = 0; i < g_classes.size(); ++i)
-    if (g_classes[i].name == (name ? name : "")) {
-      g_classes.erase(g_classes.begin() + static_cast<long>(i));
-      return true;
-    }
-  return false;
 }
 
 }  // namespace tvxp

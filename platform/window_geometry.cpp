@@ -5,7 +5,7 @@
 
 #include <X11/Xatom.h>
 
-#include "window_extra.h"
+#include "window_queries.h"
 #include "window_internal.h"
 
 namespace tvxp {
@@ -30,14 +30,6 @@ bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint) {
   x11::trap_end();
   if (repaint) rec->needs_paint = true;
   if (resized) send_message(wnd, WM_SIZE, SIZE_RESTORED, make_lparam(width, height));
-  return true;
-}
-
-bool set_window_text(HWND wnd, const char* text) {
-  WindowRecord* rec = window(wnd);
-  if (!rec) return false;
-  rec->title = text ? text : "";
-  if (!rec->parent) apply_title(*rec);
   return true;
 }
 
@@ -74,7 +66,7 @@ bool get_frame_extents(HWND wnd, RECT* out) {
   return true;
 }
 
-bool client_to_screen(HWND wnd, POINT* pt) {
+bool internal::client_to_screen(HWND wnd, POINT* pt) {
   WindowRecord* rec = window(wnd);
   if (!rec || !pt) return false;
   int sx = 0, sy = 0;
@@ -101,13 +93,6 @@ bool get_window_rect(HWND wnd, RECT* out) {
   return true;
 }
 
-bool get_client_rect(HWND wnd, RECT* out) {
-  WindowRecord* rec = window(wnd);
-  if (!rec || !out) return false;
-  *out = RECT{0, 0, rec->width, rec->height};
-  return true;
-}
-
 HWND get_parent(HWND wnd) {
   WindowRecord* rec = window(wnd);
   return rec ? rec->parent : 0;
@@ -116,11 +101,6 @@ HWND get_parent(HWND wnd) {
 int get_dlg_ctrl_id(HWND wnd) {
   WindowRecord* rec = window(wnd);
   return rec ? rec->child_id : 0;
-}
-
-uint32_t get_window_style(HWND wnd) {
-  WindowRecord* rec = window(wnd);
-  return rec ? rec->style : 0;
 }
 
 HWND get_foreground_window() {

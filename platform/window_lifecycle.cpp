@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "failure.h"
-#include "window_extra.h"
+#include "window_queries.h"
 #include "gdi_internal.h"
 #include "text_codec.h"
 #include "window_internal.h"
@@ -237,7 +237,6 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   rec.alive = true;
   rec.parent = child ? parent : 0;
   rec.proc = cls.proc;
-  rec.class_style = cls.style;
   rec.cursor = cls.cursor;
   rec.background = cls.background;
   rec.class_name = cls.name;
@@ -322,7 +321,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   return wnd;
 }
 
-bool is_window(HWND wnd) { return window(wnd) != nullptr; }
+bool internal::is_window(HWND wnd) { return window(wnd) != nullptr; }
 
 namespace {
 

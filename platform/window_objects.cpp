@@ -9,7 +9,7 @@
 #include "cursor_shapes.h"
 #include "failure.h"
 #include "window_internal.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 namespace tvxp {
 namespace internal {
@@ -144,7 +144,7 @@ int release_dc(HWND wnd, HDC h) {
   return (d && d->wnd == wnd) ? 1 : 0;
 }
 
-HWND window_from_dc(HDC h) {
+HWND internal::window_from_dc(HDC h) {
   DcRecord* d = dc(h);
   return d ? d->wnd : 0;
 }

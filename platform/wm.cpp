@@ -12,7 +12,7 @@
 #include "pixel_channels.h"
 #include "text_codec.h"
 
-namespace tvxp::wm {
+namespace tvxp::internal::wm {
 
 const char* program_instance_name() {
   // The name the program was started by, without its directory.
@@ -208,4 +208,4 @@ unsigned long rgb_pixel(Display* dpy, Visual* visual, Colormap cmap, uint32_t rg
   return r + g + b > 3 * 128 ? WhitePixel(dpy, x11::screen()) : BlackPixel(dpy, x11::screen());
 }
 
-}  // namespace tvxp::wm
+}  // namespace tvxp::internal::wm

@@ -11,7 +11,7 @@
 
 #include "failure.h"
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 namespace {
 
 Display* g_display = nullptr;
@@ -147,4 +147,4 @@ bool window_manager_present() {
   return found;
 }
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

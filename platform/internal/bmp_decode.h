@@ -9,7 +9,7 @@
 
 #include <tvxp/bmp.h>
 
-namespace tvxp {
+namespace tvxp::internal {
 
 // Decodes a whole file held in memory. On failure returns false, leaves *out
 // empty, and points *why (when given) at a short English reason.
@@ -25,4 +25,4 @@ bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* ma
 // refused as a file that cannot be opened.
 bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why);
 
-}  // namespace tvxp
+}  // namespace tvxp::internal

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tvxp {
+namespace tvxp::internal {
 
 struct CursorImage {
   int width = 0, height = 0;  // 1..256 each
@@ -28,4 +28,4 @@ bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, cons
 // Reads and decodes a file.
 bool read_cursor_file(const char* path, CursorImage* out, const char** why);
 
-}  // namespace tvxp
+}  // namespace tvxp::internal

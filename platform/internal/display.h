@@ -6,11 +6,11 @@
 
 struct _XDisplay;
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 
 // The display, opened on first use; nullptr when none can be opened.
 _XDisplay* display();
 // The root window of the default screen (an X window id), 0 without a display.
 unsigned long root();
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

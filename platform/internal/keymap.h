@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 
 // The virtual-key code of a key, from the keysym of its index 0 (the unshifted
 // symbol, so letters give one code whatever Shift and Caps Lock do) and, for
@@ -40,4 +40,4 @@ bool is_non_latin_letter(unsigned long keysym);
 // Keys that arrive as system-key messages even without Alt (F10).
 bool is_system_key(uint32_t vk);
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

@@ -1,6 +1,6 @@
 // Pixel formats as the layer sees them: what it knows of each framebuffer
 // configuration, the ranking that choose_pixel_format applies
-// (pixel_format.cpp), and the lookups behind a window's format (glx.cpp).
+// (pixel_format.cpp).
 // Needs no display for the ranking.
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include <tvxp/gl.h>
 
-namespace tvxp {
+namespace tvxp::internal {
 
 // What the layer knows of one available framebuffer configuration.
 struct PixelFormatInfo {
@@ -32,7 +32,4 @@ struct PixelFormatInfo {
 int rank_pixel_formats(const PIXELFORMATDESCRIPTOR& want, const PixelFormatInfo* formats, size_t count,
                        int screen_depth);
 
-bool describe_pixel_format(HDC dc, int format, PixelFormatInfo* out);
-int get_pixel_format(HDC dc);
-
-}  // namespace tvxp
+}  // namespace tvxp::internal

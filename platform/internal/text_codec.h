@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tvxp::text {
+namespace tvxp::internal::text {
 
 // Windows-1252 as UTF-8. The code page's five unassigned bytes (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) become U+FFFD; a null pointer gives "".
@@ -17,4 +17,4 @@ std::string cp1252_to_utf8(const char* text);
 // of a malformed sequence.
 std::string utf8_to_latin1(const std::string& s);
 
-}  // namespace tvxp::text
+}  // namespace tvxp::internal::text

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace tvxp::internal;
+
 using Bytes = std::vector<uint8_t>;
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -439,7 +441,7 @@ TEST_P(GoodBmp, Decodes) {
   SCOPED_TRACE(c.name);
   tvxp::DibImage d;
   const char* why = "unset";
-  ASSERT_TRUE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why)) << why;
+  ASSERT_TRUE(tvxp::internal::decode_bmp(c.file.data(), c.file.size(), &d, &why)) << why;
   EXPECT_EQ(why, nullptr);
   EXPECT_EQ(d.width, c.width);
   EXPECT_EQ(d.height, c.height);
@@ -462,7 +464,7 @@ TEST_P(GoodBmp, EveryTruncationRefused) {
   for (size_t n = 0; n < c.file.size(); ++n) {
     tvxp::DibImage d;
     const char* why = nullptr;
-    bool ok = tvxp::decode_bmp(c.file.data(), n, &d, &why);
+    bool ok = tvxp::internal::decode_bmp(c.file.data(), n, &d, &why);
     if (ok) {
       tvxp::free_dib(&d);
       EXPECT_TRUE(c.tail_optional) << "a prefix of " << n << " bytes decoded";
@@ -483,7 +485,7 @@ TEST_P(BadBmp, RefusedWithItsReason) {
   tvxp::DibImage d;
   d.pixels = reinterpret_cast<uint8_t*>(&d);
   const char* why = nullptr;
-  EXPECT_FALSE(tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why));
+  EXPECT_FALSE(tvxp::internal::decode_bmp(c.file.data(), c.file.size(), &d, &why));
   ASSERT_NE(why, nullptr);
   EXPECT_STREQ(why, c.reason);
   EXPECT_EQ(d.pixels, nullptr);

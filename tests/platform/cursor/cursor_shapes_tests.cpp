@@ -26,7 +26,7 @@ constexpr CursorCase kCursors[] = {
 };
 
 TEST(CursorShapes, SystemCursorIds) {
-  for (const CursorCase& c : kCursors) EXPECT_EQ(tvxp::x11::cursor_font_shape(c.id), c.shape) << "id " << c.id;
+  for (const CursorCase& c : kCursors) EXPECT_EQ(tvxp::internal::x11::cursor_font_shape(c.id), c.shape) << "id " << c.id;
 }
 
 }  // namespace

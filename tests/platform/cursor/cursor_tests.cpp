@@ -78,15 +78,15 @@ Bytes written_entry(const std::vector<uint8_t>& rgba, int w, int h) {
   return Bytes(file.begin() + 22, file.end());
 }
 
-bool decode(const Bytes& file, tvxp::CursorImage* out, const char** why) {
-  return tvxp::decode_cursor_file(file.data(), file.size(), out, why);
+bool decode(const Bytes& file, tvxp::internal::CursorImage* out, const char** why) {
+  return tvxp::internal::decode_cursor_file(file.data(), file.size(), out, why);
 }
 
 TEST(DecodeCursor, WrittenIconKeepsStraightAlphaTopRowFirst) {
   // Top row: opaque red, half-transparent green; bottom row: clear, blue.
   const std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 255, 0, 128, 9, 9, 9, 0, 0, 0, 255, 255};
   Bytes file = imageio::build_icon(rgba.data(), 2, 2, false);
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
   ASSERT_TRUE(decode(file, &c, &why)) << why;
   EXPECT_EQ(c.width, 2);
@@ -108,7 +108,7 @@ TEST_P(CursorHotSpot, FromTheEntryClampedIntoTheImage) {
   const HotSpotCase& k = GetParam();
   const std::vector<uint8_t> rgba(4 * 4 * 4, 255);
   Bytes file = imageio::build_icon(rgba.data(), 4, 4, true, k.hx, k.hy);
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
   ASSERT_TRUE(decode(file, &c, &why)) << why;
   EXPECT_EQ(c.hot_x, k.want_x);
@@ -126,7 +126,7 @@ TEST(DecodeCursor, MonochromeMaskGivesTransparencyAndInversionAsBlack) {
   const Bytes table = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};  // black, white
   // 4 x 1: colour bits 0 1 0 1, mask bits 0 0 1 1.
   Bytes entry = dib(4, 1, 1, table, {0x50, 0, 0, 0}, {0x30, 0, 0, 0});
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
   ASSERT_TRUE(decode(directory(2, {{4, 1, 0, 0, entry}}), &c, &why)) << why;
   EXPECT_EQ(c.argb, (std::vector<uint32_t>{0xFF000000, 0xFFFFFFFF, 0x00000000, 0xFF000000}));
@@ -135,7 +135,7 @@ TEST(DecodeCursor, MonochromeMaskGivesTransparencyAndInversionAsBlack) {
 // A 32-bit image whose alpha is 0 everywhere means its mask.
 TEST(DecodeCursor, ThirtyTwoBitWithoutAlphaUsesTheMask) {
   Bytes entry = dib(2, 1, 32, {}, {1, 2, 3, 0, 0, 0, 0, 0}, {0x40, 0, 0, 0});
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
   ASSERT_TRUE(decode(directory(1, {{2, 1, 0, 0, entry}}), &c, &why)) << why;
   EXPECT_EQ(c.argb, (std::vector<uint32_t>{0xFF030201, 0x00000000}));
@@ -169,7 +169,7 @@ class ImagePicked : public ::testing::TestWithParam<PickCase> {};
 
 TEST_P(ImagePicked, ClosestTo32ThenLargerThenDeeperPassingOverPng) {
   const PickCase& k = GetParam();
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
   ASSERT_TRUE(decode(directory(1, k.images), &c, &why)) << why;
   EXPECT_EQ(c.width, k.want_w);
@@ -227,7 +227,7 @@ class MalformedFiles : public ::testing::TestWithParam<Bad> {};
 
 TEST_P(MalformedFiles, RefusedWithTheirReasonAndAnEmptyImage) {
   const Bad& c = GetParam();
-  tvxp::CursorImage out;
+  tvxp::internal::CursorImage out;
   out.width = 5;
   out.argb = {1};
   const char* why = nullptr;
@@ -245,16 +245,16 @@ TEST(DecodeCursor, EveryTruncationRefused) {
   const std::vector<uint8_t> rgba(3 * 3 * 4, 77);
   const Bytes file = imageio::build_icon(rgba.data(), 3, 3, true, 1, 1);
   for (size_t n = 0; n < file.size(); ++n) {
-    tvxp::CursorImage c;
+    tvxp::internal::CursorImage c;
     const char* why = nullptr;
-    EXPECT_FALSE(tvxp::decode_cursor_file(file.data(), n, &c, &why)) << n;
+    EXPECT_FALSE(tvxp::internal::decode_cursor_file(file.data(), n, &c, &why)) << n;
   }
 }
 
 TEST(ReadCursorFile, MissingFile) {
-  tvxp::CursorImage c;
+  tvxp::internal::CursorImage c;
   const char* why = nullptr;
-  EXPECT_FALSE(tvxp::read_cursor_file("/nonexistent/arrow.cur", &c, &why));
+  EXPECT_FALSE(tvxp::internal::read_cursor_file("/nonexistent/arrow.cur", &c, &why));
   EXPECT_NE(why, nullptr);
 }
 

@@ -10,7 +10,7 @@
 
 #include "gdi_internal.h"
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 // X last: its macros collide with ordinary names above.
 #include <X11/Xlib.h>
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace tvxp;
+using namespace tvxp::internal;
 
 struct Seen {
   HWND wnd;

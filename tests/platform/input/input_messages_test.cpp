@@ -12,7 +12,7 @@
 #include "display.h"
 #include "queue_rules.h"
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 // X last: its macros collide with ordinary names above.
 #include <X11/XKBlib.h>
@@ -23,13 +23,14 @@
 namespace {
 
 using namespace tvxp;
+using namespace tvxp::internal;
 
 std::vector<MSG> g_seen;
 bool g_record = true;
 
 // Every event the server made before this call has reached the layer's own
 // connection.
-void layer_round_trip() { XSync(tvxp::x11::display(), False); }
+void layer_round_trip() { XSync(tvxp::internal::x11::display(), False); }
 
 LRESULT recording_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (g_record && message != WM_PAINT) g_seen.push_back(MSG{wnd, message, wparam, lparam, 0, {0, 0}, 0});

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace tvxp::internal;
+
 // No keysym (X.h names it NoSymbol; the keysym table is enough here).
 constexpr unsigned long NoSymbol = 0;
 
@@ -136,7 +138,7 @@ constexpr KeyCase kCases[] = {
 
 TEST(Keymap, TableOfKeys) {
   for (const KeyCase& c : kCases) {
-    uint32_t vk = tvxp::x11::vk_from_keysyms(c.keysym0, c.keysym1, c.num_lock);
+    uint32_t vk = tvxp::internal::x11::vk_from_keysyms(c.keysym0, c.keysym1, c.num_lock);
     EXPECT_EQ(vk, c.vk) << "keysyms 0x" << std::hex << c.keysym0 << ", 0x" << c.keysym1 << std::dec
                         << (c.num_lock ? " with" : " without") << " Num Lock";
     EXPECT_LT(vk, 501u);
@@ -145,7 +147,7 @@ TEST(Keymap, TableOfKeys) {
 
 struct LayoutCase {
   const char* layout;
-  tvxp::x11::KeySymbols key;
+  tvxp::internal::x11::KeySymbols key;
   uint32_t vk;
 };
 
@@ -192,7 +194,7 @@ class LetterKeys : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(LetterKeys, ByLabelOnLatinLayoutsByPositionOnOthers) {
   const LayoutCase& c = GetParam();
-  EXPECT_EQ(tvxp::x11::vk_from_key(c.key, false), c.vk) << "keysym 0x" << std::hex << c.key.keysym0;
+  EXPECT_EQ(tvxp::internal::x11::vk_from_key(c.key, false), c.vk) << "keysym 0x" << std::hex << c.key.keysym0;
 }
 
 // A layout has each keycode once, so the two name a case.
@@ -203,16 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Keymap, LetterKeys, ::testing::ValuesIn(kLayouts),
                          });
 
 TEST(Keymap, UsPositionsCoverTheMainBlockOnly) {
-  EXPECT_EQ(tvxp::x11::vk_from_us_position(38), uint32_t{'A'});
-  EXPECT_EQ(tvxp::x11::vk_from_us_position(58), uint32_t{'M'});
-  EXPECT_EQ(tvxp::x11::vk_from_us_position(19), uint32_t{'0'});
-  EXPECT_EQ(tvxp::x11::vk_from_us_position(94), 226u);
+  EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(38), uint32_t{'A'});
+  EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(58), uint32_t{'M'});
+  EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(19), uint32_t{'0'});
+  EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(94), 226u);
   for (unsigned keycode : {0u, 9u, 22u, 23u, 36u, 50u, 62u, 65u, 255u})
-    EXPECT_EQ(tvxp::x11::vk_from_us_position(keycode), 0u) << keycode;
+    EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(keycode), 0u) << keycode;
 }
 
 TEST(Keymap, OnlyF10IsASystemKey) {
-  for (uint32_t vk = 0; vk < 501; ++vk) EXPECT_EQ(tvxp::x11::is_system_key(vk), vk == 121) << vk;
+  for (uint32_t vk = 0; vk < 501; ++vk) EXPECT_EQ(tvxp::internal::x11::is_system_key(vk), vk == 121) << vk;
 }
 
 // Every code a key can produce is a letter, a main-block digit or one of the

@@ -443,9 +443,9 @@ TEST(MessageBoxWithoutDisplay, WritesCaptionAndTextToStandardError) {
 namespace {
 
 int show_beside_window(const char* text, const char* caption, unsigned style) {
-  Display* dpy = tvxp::x11::display();
+  Display* dpy = tvxp::internal::x11::display();
   if (!dpy) return 200;
-  Window w = XCreateSimpleWindow(dpy, tvxp::x11::root(), 0, 0, 10, 10, 0, 0, 0);
+  Window w = XCreateSimpleWindow(dpy, tvxp::internal::x11::root(), 0, 0, 10, 10, 0, 0, 0);
   XSelectInput(dpy, w, PropertyChangeMask);
   XChangeProperty(dpy, w, XInternAtom(dpy, "TVX_PROBE", False), XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>("x"), 1);

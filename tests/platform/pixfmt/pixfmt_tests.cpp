@@ -9,7 +9,7 @@
 
 namespace {
 
-using tvxp::PixelFormatInfo;
+using tvxp::internal::PixelFormatInfo;
 using tvxp::PIXELFORMATDESCRIPTOR;
 
 // What the toolkit asks for with the 32 bits its programs pass.
@@ -64,7 +64,7 @@ PixelFormatInfo with(PixelFormatInfo f, F change) {
 }
 
 int rank(const PIXELFORMATDESCRIPTOR& want, const std::vector<PixelFormatInfo>& list, int screen_depth = 24) {
-  return tvxp::rank_pixel_formats(want, list.data(), list.size(), screen_depth);
+  return tvxp::internal::rank_pixel_formats(want, list.data(), list.size(), screen_depth);
 }
 
 struct RankCase {

@@ -18,7 +18,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 class Cp1252ToUtf8 : public testing::TestWithParam<Case> {};
 
 TEST_P(Cp1252ToUtf8, Converts) {
-  EXPECT_EQ(tvxp::text::cp1252_to_utf8(GetParam().in.c_str()), GetParam().out);
+  EXPECT_EQ(tvxp::internal::text::cp1252_to_utf8(GetParam().in.c_str()), GetParam().out);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -36,11 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"line breaks kept", "a\r\nb", "a\r\nb"}),
     [](const testing::TestParamInfo<Case>& info) { return "Case" + std::to_string(info.index); });
 
-TEST(Cp1252ToUtf8Null, IsEmpty) { EXPECT_EQ(tvxp::text::cp1252_to_utf8(nullptr), ""); }
+TEST(Cp1252ToUtf8Null, IsEmpty) { EXPECT_EQ(tvxp::internal::text::cp1252_to_utf8(nullptr), ""); }
 
 class Utf8ToLatin1 : public testing::TestWithParam<Case> {};
 
-TEST_P(Utf8ToLatin1, Converts) { EXPECT_EQ(tvxp::text::utf8_to_latin1(GetParam().in), GetParam().out); }
+TEST_P(Utf8ToLatin1, Converts) { EXPECT_EQ(tvxp::internal::text::utf8_to_latin1(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8ToLatin1,
@@ -64,7 +64,7 @@ TEST(TextCodec, Latin1RoundTrips) {
   std::string all;
   for (int c = 1; c < 256; ++c)
     if (c < 0x80 || c >= 0xA0) all += static_cast<char>(c);
-  EXPECT_EQ(tvxp::text::utf8_to_latin1(tvxp::text::cp1252_to_utf8(all.c_str())), all);
+  EXPECT_EQ(tvxp::internal::text::utf8_to_latin1(tvxp::internal::text::cp1252_to_utf8(all.c_str())), all);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "gdi_internal.h"
 #include "image_writer.h"
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 #include "toolkit_window.h"
 
 // X last: its macros collide with ordinary names above.
@@ -270,7 +270,7 @@ TEST_F(ButtonTest, HoverPressAndReleaseOverPostOneCommandAndPaintEachImage) {
   move_to(button_, CENTRE, CENTRE);
   EXPECT_TRUE(pump_until([&] { return mode(button_) == HOVER_HOVER; }));
   EXPECT_TRUE(shows(button_, HOVER_RGB));
-  EXPECT_EQ(tvxp::get_capture(), button_) << "held so that leaving is seen";
+  EXPECT_EQ(tvxp::internal::get_capture(), button_) << "held so that leaving is seen";
 
   press(1, true);
   EXPECT_TRUE(pump_until([&] { return mode(button_) == HOVER_PRESSED; }));
@@ -283,7 +283,7 @@ TEST_F(ButtonTest, HoverPressAndReleaseOverPostOneCommandAndPaintEachImage) {
   EXPECT_EQ(commands_with(BUTTON_ID), 1u) << "wParam the child id, lParam 0";
   EXPECT_EQ(mode(button_), HOVER_NORMAL) << "normal until the pointer moves";
   EXPECT_TRUE(shows(button_, NORMAL_RGB));
-  EXPECT_EQ(tvxp::get_capture(), 0u);
+  EXPECT_EQ(tvxp::internal::get_capture(), 0u);
 
   move_to(button_, CENTRE + 1, CENTRE);
   EXPECT_TRUE(pump_until([&] { return mode(button_) == HOVER_HOVER; }));
@@ -346,7 +346,7 @@ TEST_F(ButtonTest, PressDraggedOffAndReleasedElsewherePostsNothing) {
   move_screen(20, 20);
   EXPECT_TRUE(pump_until([&] { return mode(button_) == HOVER_NORMAL; })) << "dragged off";
   EXPECT_TRUE(shows(button_, NORMAL_RGB));
-  EXPECT_NE(tvxp::get_capture(), button_);
+  EXPECT_NE(tvxp::internal::get_capture(), button_);
 
   press(1, false);
   round_trip();
@@ -500,7 +500,7 @@ TEST_F(ButtonTest, DestructionRemovesEveryPropertyAndReleasesEverything) {
 
     // The window's shape goes with the window.
     EXPECT_TRUE(tvxp::destroy_window(b));
-    EXPECT_FALSE(tvxp::is_window(b));
+    EXPECT_FALSE(tvxp::internal::is_window(b));
     EXPECT_EQ(live(), before);
     move_screen(380, 280);
     settle(50);

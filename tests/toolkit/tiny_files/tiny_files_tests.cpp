@@ -212,7 +212,7 @@ TEST_P(RunLengthBitmapsSkippingPastTheLimit, RefusedSmallOrReadIntoOneImageBlock
   tvxp::DibImage d;
   const char* why = nullptr;
   g_largest = 0;
-  const bool ok = tvxp::decode_bmp(c.file.data(), c.file.size(), &d, &why);
+  const bool ok = tvxp::internal::decode_bmp(c.file.data(), c.file.size(), &d, &why);
   const size_t largest = g_largest;
   if (c.reason) {
     EXPECT_FALSE(ok);

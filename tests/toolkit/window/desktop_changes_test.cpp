@@ -27,7 +27,7 @@ const char TITLE[] = "window tests";
 // Every event the server made before this call has reached the layer, and
 // the pump has handed each to its window.
 void take_in_what_happened() {
-  XSync(tvxp::x11::display(), False);
+  XSync(tvxp::internal::x11::display(), False);
   tvx_test::drain_messages();
 }
 
@@ -77,7 +77,7 @@ TEST(DesktopChanges, ADestroyedWindowEndsTheLoopQuietly) {
   glFinish();
   const bool presented = tvxp::swap_buffers(DCWINDOW);
   DELETEOGLWINDOW();
-  XSync(tvxp::x11::display(), False);
+  XSync(tvxp::internal::x11::display(), False);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(active);
   EXPECT_FALSE(presented) << "nothing is left to present to";

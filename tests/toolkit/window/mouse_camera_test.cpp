@@ -9,7 +9,7 @@
 #include <tarvex/window.h>
 
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 #include "window_fixture.h"
 
 // X last: its macros (None, Bool) collide with ordinary names above.
@@ -146,7 +146,7 @@ class MouseDragTest : public MouseCameraTest {
 // camera one degree per pixel, with no jump where x crosses 0.
 TEST_F(MouseDragTest, LeftDragPastTheLeftEdgeTurnsSmoothly) {
   deliver(tvxp::WM_LBUTTONDOWN, tvxp::MK_LBUTTON, 20, 50);
-  ASSERT_EQ(tvxp::get_capture(), HWINDOW);
+  ASSERT_EQ(tvxp::internal::get_capture(), HWINDOW);
   for (int x = 19; x >= -40; --x) {
     const float before = YROT;
     deliver(tvxp::WM_MOUSEMOVE, tvxp::MK_LBUTTON, x, 50);
@@ -186,7 +186,7 @@ TEST_F(MouseDragTest, MergedDragEndsWhereTheUnmergedOneDoes) {
   Display* dpy = XOpenDisplay(nullptr);
   ASSERT_NE(dpy, nullptr);
   tvxp::POINT origin{0, 0};
-  tvxp::client_to_screen(HWINDOW, &origin);
+  tvxp::internal::client_to_screen(HWINDOW, &origin);
   struct Move {
     int x, y;
   };

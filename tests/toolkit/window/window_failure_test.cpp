@@ -17,7 +17,7 @@
 
 #include "image_writer.h"
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST_F(WindowFailureTest, CursorAndIconCodesOfTheWindowClass) {
           Tarvex::OGLWINDOWSETTING(c.cursor_code, c.cursor_file, c.icon_code, c.cursor_file);
           bool ok = Tarvex::WINDOWREGISTER();
           tvxp::WNDCLASS cls;
-          tvxp::get_class_info("GLWindow", &cls);
+          tvxp::internal::get_class_info("GLWindow", &cls);
           std::fprintf(stderr, "registered %d cursor %d icon %d\n", ok, cls.cursor != 0, cls.icon != 0);
           std::exit(0);
         },

@@ -7,7 +7,7 @@
 #include <tarvex/window.h>
 
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 #include "window_fixture.h"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(WindowProcTest, MessageByMessage) {
          EXPECT_FALSE(ACTIVE);
          EXPECT_EQ(SETKEY[27], 0);
          EXPECT_TRUE(quit_queued());
-         EXPECT_TRUE(tvxp::is_window(HWINDOW));
+         EXPECT_TRUE(tvxp::internal::is_window(HWINDOW));
        }},
       {"destroy clears ACTIVE and posts quit", nullptr, tvxp::WM_DESTROY, 0, 0, false,
        [] {
@@ -105,7 +105,7 @@ TEST_F(WindowProcTest, MessageByMessage) {
          EXPECT_EQ(SETMX, 100);
          EXPECT_EQ(YCOORD, 80);
          EXPECT_EQ(SETMY, 80);
-         EXPECT_EQ(tvxp::get_capture(), HWINDOW);
+         EXPECT_EQ(tvxp::internal::get_capture(), HWINDOW);
        }},
       {"left drag right turns YROT one degree a pixel",
        [] {
@@ -164,13 +164,13 @@ TEST_F(WindowProcTest, MessageByMessage) {
        [] {
          EXPECT_FALSE(LEFTMOUSEDOWN || LEFTMOUSEDOWN2);
          EXPECT_EQ(XCOORD + YCOORD + SETMX + SETMY, 0);
-         EXPECT_EQ(tvxp::get_capture(), 0u);
+         EXPECT_EQ(tvxp::internal::get_capture(), 0u);
        }},
       {"right press anchors the distance", nullptr, tvxp::WM_RBUTTONDOWN, tvxp::MK_RBUTTON, make_lparam(3, 100), true,
        [] {
          EXPECT_TRUE(RIGHTMOUSEDOWN && RIGHTMOUSEDOWN2);
          EXPECT_EQ(ZCOORD, 100);
-         EXPECT_EQ(tvxp::get_capture(), HWINDOW);
+         EXPECT_EQ(tvxp::internal::get_capture(), HWINDOW);
        }},
       {"right drag down brings the camera nearer",
        [] {
@@ -206,12 +206,12 @@ TEST_F(WindowProcTest, MessageByMessage) {
        [] {
          EXPECT_FALSE(RIGHTMOUSEDOWN || RIGHTMOUSEDOWN2);
          EXPECT_TRUE(LEFTMOUSEDOWN);
-         EXPECT_EQ(tvxp::get_capture(), 0u);
+         EXPECT_EQ(tvxp::internal::get_capture(), 0u);
        }},
       {"screen saver refused", nullptr, tvxp::WM_SYSCOMMAND, tvxp::SC_SCREENSAVE, 0, false, nullptr},
       {"monitor power-down refused", nullptr, tvxp::WM_SYSCOMMAND, tvxp::SC_MONITORPOWER, 0, false, nullptr},
       {"other system commands go to default processing", nullptr, tvxp::WM_SYSCOMMAND, tvxp::SC_KEYMENU, 0, true,
-       [] { EXPECT_TRUE(tvxp::is_window(HWINDOW)); }},
+       [] { EXPECT_TRUE(tvxp::internal::is_window(HWINDOW)); }},
       {"command reaches the hook", nullptr, tvxp::WM_COMMAND, 42, 7, false,
        [] {
          ASSERT_EQ(g_commands.size(), 1u);

@@ -11,7 +11,7 @@
 #include <tvxp/gl.h>
 
 #include "test_support.h"
-#include "window_extra.h"
+#include "window_queries.h"
 #include "window_fixture.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST_F(WindowSetupTest, StatusBarGetsItsPartsAndText) {
   ASSERT_NE(bar, 0u);
   EXPECT_EQ(tvxp::send_message(bar, tvxp::SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)), 0);
   tvxp::destroy_window(bar);
-  EXPECT_TRUE(tvxp::is_window(HWINDOW));
+  EXPECT_TRUE(tvxp::internal::is_window(HWINDOW));
 }
 
 // Without swap control (none is advertised under Xvfb) the layer paces

@@ -11,7 +11,7 @@
 
 static_assert(std::is_same_v<Window, unsigned long>, "display.h declares root() as returning an unsigned long");
 
-namespace tvxp::x11 {
+namespace tvxp::internal::x11 {
 
 // display() and root() are declared in display.h.
 // The display, or nullptr with the failure cause naming the display that
@@ -58,4 +58,4 @@ int screen_y(int root_y);
 int root_x(int screen_x);
 int root_y(int screen_y);
 
-}  // namespace tvxp::x11
+}  // namespace tvxp::internal::x11

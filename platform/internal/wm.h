@@ -9,7 +9,7 @@
 
 #include "x11_common.h"
 
-namespace tvxp::wm {
+namespace tvxp::internal::wm {
 
 // The instance half of WM_CLASS: the program's own name, as X programs give
 // it, so that each program can be told apart in the window manager's rules.
@@ -64,4 +64,4 @@ bool is_close_request(const XEvent& ev);
 // given) tells whether a colour cell was allocated, to be freed by the caller.
 unsigned long rgb_pixel(Display* dpy, Visual* visual, Colormap cmap, uint32_t rgb, bool* allocated = nullptr);
 
-}  // namespace tvxp::wm
+}  // namespace tvxp::internal::wm

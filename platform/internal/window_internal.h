@@ -17,7 +17,6 @@ struct WindowRecord {
   Window xwin = 0;
   HWND parent = 0;
   WNDPROC proc = nullptr;
-  UINT class_style = 0;
   HCURSOR cursor = 0;
   HBRUSH background = 0;
   std::string class_name;
