@@ -159,6 +159,4 @@ uint32_t vk_from_key(const KeySymbols& key, bool num_lock) {
   return vk_from_keysyms(key.keysym0, key.keysym1, num_lock);
 }
 
-bool is_system_key(uint32_t vk) { return vk == VK_F10; }
-
 }  // namespace tvxp::internal::x11

@@ -212,8 +212,4 @@ TEST(Keymap, UsPositionsCoverTheMainBlockOnly) {
     EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(keycode), 0u) << keycode;
 }
 
-TEST(Keymap, OnlyF10IsASystemKey) {
-  for (uint32_t vk = 0; vk < 501; ++vk) EXPECT_EQ(tvxp::internal::x11::is_system_key(vk), vk == 121) << vk;
-}
-
 }  // namespace
