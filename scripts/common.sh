@@ -1,5 +1,5 @@
-# Shared by demo.sh and test.sh: the Debian packages the project needs, the
-# build, and an X server for the tests.
+# Shared by demo.sh and test.sh and the benchmark scripts: the Debian
+# packages the project needs, the build, and an X server for the tests.
 
 # The one list of the Debian packages the scripts install, by the part of
 # the build that needs them; the README's table lists the same, and
@@ -11,8 +11,8 @@ libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev
 # RAYHEIGHT_TESTS, the X server test.sh runs them under, and the desktops
 # the end-to-end tests run on: window managers and a nested compositor.
 TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
-# RAYHEIGHT_BENCH.
-BENCH_PACKAGES="libbenchmark-dev libglm-dev"
+# RAYHEIGHT_BENCH: the benchmarks and the latency and start-up scripts' helpers.
+BENCH_PACKAGES="libbenchmark-dev libglm-dev libxtst-dev"
 # RAYHEIGHT_FUZZ (fuzz/run.sh).
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # RAYHEIGHT_DOCS.
@@ -65,4 +65,15 @@ with_display() {
   else
     xvfb-run -a -e "$XVFB_LOG" -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
   fi
+}
+
+# For the benchmark scripts: exits, naming the build to make, unless the
+# build directory BUILD holds every FILE (a path inside it).
+#   need_bench_build BUILD FILE...
+need_bench_build() {
+  local build=$1 file
+  shift
+  for file in "$@"; do
+    [ -e "$build/$file" ] || { echo "no $build/$file: build $build with RAYHEIGHT_BENCH (preset plain)" >&2; exit 1; }
+  done
 }

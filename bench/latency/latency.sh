@@ -10,12 +10,17 @@
 # Goals: drag at most two frames (33 ms at 60 Hz), each exit at most 100 ms.
 # Uses the X display in DISPLAY, or starts its own Xvfb.
 #   bench/latency/latency.sh BUILD_DIR [RUNS] [--ask]
-# --ask answers the start-up question with a key instead of --windowed.
+# BUILD_DIR is a build with RAYHEIGHT_BENCH (preset plain), which holds the
+# demo, the driver and the probe. --ask answers the start-up question with a
+# key instead of --windowed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-5}
 ask=${3:-}
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/../../scripts/common.sh"
+need_bench_build "$build" bin/rayheight bin/latency_driver lib/camera_probe.so
+driver=$build/bin/latency_driver
+probe=$build/lib/camera_probe.so
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -35,18 +40,15 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$n"
 fi
 
-cc -O2 -shared -fPIC "$here/camera_probe.c" -o "$work/probe.so" -ldl
-cc -O2 "$here/latency_driver.c" -o "$work/driver" -lX11 -lXtst
-
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >"$work/runs.txt"
 : >"$work/held.txt"
 : >"$work/held-drag.txt"
 for i in $(seq "$runs"); do
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" $ask >>"$work/runs.txt"
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" --held-key >>"$work/held.txt"
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" --held-key-drag >>"$work/held-drag.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" $ask >>"$work/runs.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" --held-key >>"$work/held.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" --held-key-drag >>"$work/held-drag.txt"
 done
 drag=$(cut -d' ' -f1 "$work/runs.txt" | median)
 exit_us=$(cut -d' ' -f2 "$work/runs.txt" | median)
