@@ -22,25 +22,8 @@ need_bench_build "$build" bin/rayheight bin/latency_driver lib/camera_probe.so
 driver=$build/bin/latency_driver
 probe=$build/lib/camera_probe.so
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  # The server picks a free display itself and writes its number once it
-  # takes connections: nothing to probe, nothing to race with.
-  exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  read -r -u 3 n
-  exec 3<&-
-  export DISPLAY=":$n"
-fi
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb "$work/xvfb.log"
 
 : >"$work/runs.txt"
 : >"$work/held.txt"

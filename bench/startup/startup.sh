@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time from the answer to the first presented frame, and peak memory: the
 # demo against a bare GLX window program, several runs each, medians printed.
+# Uses the X display in DISPLAY, or starts its own Xvfb.
 #   bench/startup/startup.sh BUILD_DIR [RUNS]
 # BUILD_DIR is a build with RAYHEIGHT_BENCH (preset plain), which holds the
 # demo, the bare program and the probe.
@@ -12,13 +13,11 @@ need_bench_build "$build" bin/rayheight bin/bare_glx lib/present_probe.so
 bare=$build/bin/bare_glx
 probe=$build/lib/present_probe.so
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${DISPLAY:-}" ] || { echo "needs an X display" >&2; exit 1; }
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb "$work/xvfb.log"
 export vblank_mode=0
 
 now_ns() { date +%s%N; }
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >"$work/demo.txt"
 : >"$work/bare.txt"
