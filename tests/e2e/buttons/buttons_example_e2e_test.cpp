@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "example_program.h"
 #include "x_driver.h"
 
 namespace {
@@ -22,11 +23,6 @@ const char TITLE[] = "Tarvex buttons";
 // button (the star) is 64 pixels square at (24, 184).
 const int STATUS_TOP = 600 - 22;
 const int STAR_CENTRE_X = 24 + 32, STAR_CENTRE_Y = 24 + 2 * 80 + 32;
-
-std::string bin_dir() {
-  std::string path = TARVEX_BUTTONS_BIN;
-  return path.substr(0, path.rfind('/'));
-}
 
 // The pixels of the status-bar part between x0 and x1.
 std::vector<unsigned> part(unsigned long window, int x0, int x1) {
@@ -54,23 +50,13 @@ bool has_text(const std::vector<unsigned>& px) {
   return false;
 }
 
-class ButtonsExampleTest : public ::testing::Test {
+class ButtonsExampleTest : public tvx_e2e::ExampleProgramTest {
  protected:
-  void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    ASSERT_TRUE(d && *d) << "no X display: run the tests under Xvfb (./test.sh does)";
-    tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
-    program_ = tvx_e2e::start(TARVEX_BUTTONS_BIN, bin_dir(), {"vblank_mode=0"});
-  }
-  void TearDown() override {
-    if (tvx_e2e::running(program_)) tvx_e2e::wait_exit(program_, 0);
-  }
-  tvx_e2e::Program program_;
+  ButtonsExampleTest() : ExampleProgramTest(TARVEX_BUTTONS_BIN, TITLE) {}
 };
 
 TEST_F(ButtonsExampleTest, AButtonClickShowsInTheStatusBarAndEscapeEndsIt) {
-  tvx_e2e::WindowInfo w;
-  ASSERT_TRUE(tvx_e2e::find_window(TITLE, 10, &w)) << tvx_e2e::read_stderr(program_);
+  const tvx_e2e::WindowInfo& w = window_;
   tvx_e2e::sleep_ms(400);
   ASSERT_TRUE(tvx_e2e::running(program_)) << tvx_e2e::read_stderr(program_);
 
@@ -132,7 +118,7 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
   const fs::path dir = tmpl;
   // The example finds its images beside its own executable.
   fs::copy_file(TARVEX_BUTTONS_BIN, dir / "tarvex-buttons");
-  fs::copy(fs::path(bin_dir()) / "buttons", dir / "buttons");
+  fs::copy(fs::path(TARVEX_BUTTONS_BIN).parent_path() / "buttons", dir / "buttons");
   const std::vector<uint8_t> star = skipping_rle8();
   ASSERT_EQ(star.size(), 1082u);
   {
@@ -140,9 +126,8 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
     out.write(reinterpret_cast<const char*>(star.data()), static_cast<std::streamsize>(star.size()));
   }
 
-  tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
   const auto t0 = std::chrono::steady_clock::now();
-  tvx_e2e::Program program = tvx_e2e::start((dir / "tarvex-buttons").string(), dir.string(), {"vblank_mode=0"});
+  tvx_e2e::Program program = tvx_e2e::start_example((dir / "tarvex-buttons").string(), dir.string());
   tvx_e2e::WindowInfo w;
   const bool found = tvx_e2e::find_window(TITLE, 10, &w);
   const double start_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
