@@ -43,6 +43,16 @@ bool changes(unsigned long window, int x0, int x1, const std::vector<unsigned>& 
   return false;
 }
 
+// A click of the pointer button `number` at (x, y) on the screen, after the
+// example has had the time to see the pointer hover there.
+void click(int x, int y, int number) {
+  tvx_e2e::move_pointer(x, y);
+  tvx_e2e::sleep_ms(100);
+  tvx_e2e::button(number, true);
+  tvx_e2e::sleep_ms(50);
+  tvx_e2e::button(number, false);
+}
+
 // Some dark pixel (text) lies in the part.
 bool has_text(const std::vector<unsigned>& px) {
   for (unsigned p : px)
@@ -64,20 +74,12 @@ TEST_F(ButtonsExampleTest, AButtonClickShowsInTheStatusBarAndEscapeEndsIt) {
   ASSERT_TRUE(has_text(first)) << "the first part starts with its own text";
   std::vector<unsigned> menu = part(w.id, 520, 800);
 
-  tvx_e2e::move_pointer(w.x + STAR_CENTRE_X, w.y + STAR_CENTRE_Y);
-  tvx_e2e::sleep_ms(100);
-  tvx_e2e::button(1, true);
-  tvx_e2e::sleep_ms(50);
-  tvx_e2e::button(1, false);
+  click(w.x + STAR_CENTRE_X, w.y + STAR_CENTRE_Y, 1);
   EXPECT_TRUE(changes(w.id, 0, 260, first)) << "the click names the button";
   EXPECT_TRUE(has_text(part(w.id, 0, 260)));
 
   // A right click on the scene is the context-menu request.
-  tvx_e2e::move_pointer(w.x + 400, w.y + 300);
-  tvx_e2e::sleep_ms(100);
-  tvx_e2e::button(3, true);
-  tvx_e2e::sleep_ms(50);
-  tvx_e2e::button(3, false);
+  click(w.x + 400, w.y + 300, 3);
   EXPECT_TRUE(changes(w.id, 520, 800, menu)) << "the menu request shows";
 
   tvx_e2e::tap("Escape");
@@ -142,11 +144,7 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
     EXPECT_LT(peak, 256 * 1024) << "peak resident memory in KiB";
 
     std::vector<unsigned> first = part(w.id, 0, 260);
-    tvx_e2e::move_pointer(w.x + 24 + 2, w.y + 24 + 2 * 80 + 2);
-    tvx_e2e::sleep_ms(100);
-    tvx_e2e::button(1, true);
-    tvx_e2e::sleep_ms(50);
-    tvx_e2e::button(1, false);
+    click(w.x + 24 + 2, w.y + 24 + 2 * 80 + 2, 1);
     EXPECT_TRUE(changes(w.id, 0, 260, first)) << "the corner of the star's rectangle is the button";
     tvx_e2e::tap("Escape");
   }
