@@ -24,7 +24,12 @@ set_target_properties(${TARVEX_INSTALLED_LIBRARIES} PROPERTIES POSITION_INDEPEND
 foreach(target IN LISTS TARVEX_INSTALLED_LIBRARIES ITEMS tarvex_types)
   target_compile_options(${target} INTERFACE "$<INSTALL_INTERFACE:${RAYHEIGHT_ROUNDING_OPTIONS}>")
 endforeach()
-list(JOIN RAYHEIGHT_ROUNDING_OPTIONS " " TARVEX_PC_CFLAGS)
+# NOTE: lintian rejects -fno-fast-math in a pkg-config file as an error
+# (pkg-config-bad-directive), so tarvex.pc carries the options less that one,
+# which is the compilers' default anyway.
+set(TARVEX_PC_CFLAGS ${RAYHEIGHT_ROUNDING_OPTIONS})
+list(REMOVE_ITEM TARVEX_PC_CFLAGS -fno-fast-math)
+list(JOIN TARVEX_PC_CFLAGS " " TARVEX_PC_CFLAGS)
 
 install(TARGETS ${TARVEX_INSTALLED_LIBRARIES} tarvex_types
   EXPORT TarvexTargets

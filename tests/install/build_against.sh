@@ -4,15 +4,16 @@
 # (say, a libtarvex-dev on the machine itself), and that each way hands the
 # program the rounding options the toolkit's inline kernels are built with.
 
-# has_rounding_options FLAGS WHERE: fails unless FLAGS (words on one line or
-# more) hold every rounding option.
+# has_rounding_options FLAGS WHERE OPTION...: fails unless FLAGS (words on
+# one line or more) hold every OPTION.
 has_rounding_options() {
-  local flags option
+  local flags option where=$2
   flags=" $(tr '\n' ' ' <<<"$1") "
-  for option in -ffp-contract=off -fno-fast-math; do
+  shift 2
+  for option in "$@"; do
     case "$flags" in
       *" $option "*) ;;
-      *) echo "$2 lack $option" >&2; return 1 ;;
+      *) echo "$where lack $option" >&2; return 1 ;;
     esac
   done
 }
@@ -37,7 +38,7 @@ build_against() {
     cmake --build "$work/cmake-$name" -j 2 >/dev/null
     test -x "$work/cmake-$name/consumer"
     has_rounding_options "$(cat "$work/cmake-$name/CMakeFiles/consumer.dir/flags.make")" \
-      "the CMake package's compile options"
+      "the CMake package's compile options" -ffp-contract=off -fno-fast-math
 
     echo "== $name through pkg-config"
     found=$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --variable=pcfiledir tarvex)
@@ -46,7 +47,7 @@ build_against() {
       return 1
     fi
     has_rounding_options "$(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags tarvex)" \
-      "tarvex.pc's Cflags"
+      "tarvex.pc's Cflags" -ffp-contract=off
     # shellcheck disable=SC2046
     g++ -std=c++20 "$dir/main.cpp" $(PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig" pkg-config --cflags --libs tarvex) \
       -o "$work/pc-$name"
