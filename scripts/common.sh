@@ -57,14 +57,18 @@ build_preset() {
 # Runs a command under a private X server when there is no display: xvfb-run
 # -a takes a free display number with an authority file of its own and stops
 # the server when the command ends. Its default screen (640x480, 8 bits) is
-# not the one the tests measure, hence -s. The server's output goes to
-# XVFB_LOG; a server that cannot start fails the command.
+# not the one the tests measure, hence -s.
+# NOTE: Xvfb resets itself whenever its last client disconnects and closes
+# every connection made while it does: between two tests nobody is
+# connected, so the next one could fail to connect for nothing; -noreset
+# keeps the server as it is. The server's output goes to XVFB_LOG; a server
+# that cannot start fails the command.
 XVFB_LOG=${XVFB_LOG:-${TMPDIR:-/tmp}/rayheight-xvfb.log}
 with_display() {
   if [ -n "${DISPLAY:-}" ]; then
     "$@"
   else
-    xvfb-run -a -e "$XVFB_LOG" -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+    xvfb-run -a -e "$XVFB_LOG" -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$@"
   fi
 }
 
@@ -81,7 +85,7 @@ start_xvfb() {
   # reading and writing, so a server that dies first leaves no end of file
   # to end the read: the wait asks whether it still runs, for 30 s at most.
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$log" 2>&1 &
   XVFB_PID=$!
   for ((i = 0; i < 300; i++)); do
     read -r -t 0.1 -u "$fd" n && break

@@ -35,16 +35,11 @@ demo_pid=$!
 pids+=($demo_pid)
 demo=$(xdotool search --sync --name '^Rilevamento dell altezza')
 sleep 1
-# Z toggles the debug view once per frame while it is held: hold it until a
-# picture shows the view on.
-shown=0
-for hold in 0.03 0.05 0.07 0.02 0.04 0.06 0.08 0.05 0.03 0.09; do
-  xdotool keydown --window "$demo" z; sleep "$hold"; xdotool keyup --window "$demo" z
-  sleep 0.3
-  import -window "$demo" "$work/try.png"
-  if [ "$(debug_pixels "$work/try.png")" -gt 50 ]; then shown=1; break; fi
-done
-[ "$shown" = 1 ] || { echo "screenshots: the debug view did not come on" >&2; exit 1; }
+# Z switches the debug view once per press.
+xdotool key --window "$demo" z
+sleep 0.3
+import -window "$demo" "$work/try.png"
+[ "$(debug_pixels "$work/try.png")" -gt 50 ] || { echo "screenshots: the debug view did not come on" >&2; exit 1; }
 save "$demo" rayheight-debug.png
 xdotool key --window "$demo" Escape
 wait "$demo_pid"

@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include "private_server.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -113,22 +115,10 @@ void stop(Child& child) {
 }
 
 std::string start_server(Child* server, const std::vector<std::string>& args) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  std::vector<std::string> argv{"Xvfb", "-displayfd", "3", "-nolisten", "tcp"};
-  argv.insert(argv.end(), args.begin(), args.end());
-  *server = spawn(argv, {}, fds[1]);
-  close(fds[1]);
-  // The server writes its display number once it takes connections.
-  std::string number;
-  char ch;
-  while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-  close(fds[0]);
-  if (number.empty()) {
-    stop(*server);
-    return "";
-  }
-  return ":" + number;
+  tvx_test::PrivateServer x;
+  if (!tvx_test::start_private_server(&x, args)) return "";
+  server->pid = x.pid;
+  return x.display;
 }
 
 const char* name_of(WindowManager wm) {

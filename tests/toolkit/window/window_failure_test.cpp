@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 
 #include <tarvex/window.h>
 #include <tvxp/msgbox.h>
+
+#include "private_server.h"
 
 #include "image_writer.h"
 #include "test_support.h"
@@ -87,22 +88,10 @@ TEST_F(WindowFailureTest, UnreachableDisplayFailsAtWindowCreation) {
 TEST_F(WindowFailureTest, NoPixelFormatFailsAtInitialisation) {
   // The child of the death test runs this body again: it finds the server
   // started by its parent through the environment.
-  pid_t server = 0;
+  tvx_test::PrivateServer server;
   if (!getenv("RAYHEIGHT_TEST_DISPLAY")) {
-    int n = 150 + static_cast<int>(getpid() % 500);
-    struct stat st;
-    while (stat(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), &st) == 0) ++n;
-    std::string display = ":" + std::to_string(n);
-    server = fork();
-    ASSERT_GE(server, 0);
-    if (server == 0) {
-      execlp("Xvfb", "Xvfb", display.c_str(), "-extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && stat(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), &st) != 0; ++i)
-      usleep(20000);
-    usleep(100000);
-    setenv("RAYHEIGHT_TEST_DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(tvx_test::start_private_server(&server, {"-extension", "GLX"}));
+    setenv("RAYHEIGHT_TEST_DISPLAY", server.display.c_str(), 1);
   }
   EXPECT_EXIT(
       {
@@ -111,9 +100,8 @@ TEST_F(WindowFailureTest, NoPixelFormatFailsAtInitialisation) {
         std::exit(3);
       },
       ::testing::ExitedWithCode(1), "\\[Error\\] la rispettiva applicazione non <E8> stata inizilizata!");
-  if (server > 0) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+  if (server.pid > 0) {
+    tvx_test::stop_private_server(&server, SIGTERM);
     unsetenv("RAYHEIGHT_TEST_DISPLAY");
   }
 }
