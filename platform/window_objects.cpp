@@ -98,7 +98,7 @@ HCURSOR load_system_cursor(int id) {
 }
 
 HICON load_system_icon(int id) {
-  if (id != 32512) return fail("%d names no system icon", id);
+  if (id != IDI_APPLICATION) return fail("%d names no system icon", id);
   CursorRecord rec;
   rec.width = rec.height = 32;
   rec.net_wm_icon = application_icon();
@@ -106,13 +106,13 @@ HICON load_system_icon(int id) {
 }
 
 HBRUSH get_sys_color_brush(int index) {
-  // The colours of the classic 3-D look; 15 is the face colour.
+  // The colours of the classic 3-D look.
   switch (index) {
-    case 15:
+    case COLOR_BTNFACE:
       return add_brush(false, 0xF0F0F0);
-    case 5:
+    case COLOR_WINDOW:
       return add_brush(false, 0xFFFFFF);
-    case 8:
+    case COLOR_WINDOWTEXT:
       return add_brush(false, 0x000000);
     default:
       return add_brush(false, 0xC0C0C0);
@@ -121,11 +121,11 @@ HBRUSH get_sys_color_brush(int index) {
 
 HGDIOBJ get_stock_object(int index) {
   switch (index) {
-    case 0:
+    case WHITE_BRUSH:
       return add_brush(false, 0xFFFFFF);
-    case 4:
+    case BLACK_BRUSH:
       return add_brush(false, 0x000000);
-    case 5:
+    case NULL_BRUSH:
       return add_brush(true, 0);
     default:
       return 0;

@@ -52,7 +52,7 @@ class WindowSurfaceTest : public ::testing::Test {
     TVX_REQUIRE_DISPLAY();
     static bool registered = false;
     if (!registered) {
-      WNDCLASS cls{0, recording_proc, 0, 0, get_sys_color_brush(15), "GdiTestWindow"};
+      WNDCLASS cls{0, recording_proc, 0, 0, get_sys_color_brush(COLOR_BTNFACE), "GdiTestWindow"};
       ASSERT_NE(register_class(cls), 0);
       registered = true;
     }
