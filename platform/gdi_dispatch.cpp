@@ -9,10 +9,8 @@ int gdi_get_object(HGDIOBJ obj, int size, void* out) {
   switch (kind_of(obj)) {
     case ObjectKind::bitmap:
       return surface_get_stock_object(obj, size, out);
-    case ObjectKind::palette:
-      return palette_get_object(obj, size, out);
     default:
-      return 0;  // regions tell nothing through get_object
+      return 0;  // palettes and regions tell nothing through get_object
   }
 }
 

@@ -289,7 +289,7 @@ HGDIOBJ select_object(HDC h, HGDIOBJ obj) {
 }
 
 HGDIOBJ get_current_object(HDC h, UINT type) {
-  if (type == OBJ_PAL) return (surface(h) || dc(h)) ? selected_palette(h) : 0;
+  if (type == OBJ_PAL) return surface(h) ? selected_palette(h) : 0;
   if (type != OBJ_BITMAP) return 0;
   const SurfaceRecord* rec = surface(h);
   if (!rec) return 0;

@@ -11,8 +11,6 @@
 namespace tvxp {
 
 // Calls the toolkit does without: what the tests read objects back with.
-// With `out` null: the number of entries. Else the number written.
-UINT get_palette_entries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* out);
 HRGN create_rect_rgn(int left, int top, int right, int bottom);
 // With `data` null: the size needed. Else writes the region's rectangles
 // (banded, y then x) and returns the size needed, or 0 when `size` is short.
@@ -41,7 +39,6 @@ HPALETTE stock_palette();
 int gdi_get_object(HGDIOBJ obj, int size, void* out);
 bool gdi_delete_object(HGDIOBJ obj);
 int surface_get_stock_object(HGDIOBJ obj, int size, void* out);
-int palette_get_object(HPALETTE h, int size, void* out);
 bool palette_delete(HPALETTE h);
 bool region_delete(HRGN h);
 

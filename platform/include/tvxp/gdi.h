@@ -100,12 +100,16 @@ bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, i
 // `start`; entries beyond the table are not returned. The number written.
 UINT get_dib_color_table(HDC dc, UINT start, UINT count, RGBQUAD* out);
 
+// Palettes. The display is true colour: a palette never changes how a pixel
+// is shown, and keeps no more than the number of its entries (256 for the
+// halftone palette).
 HPALETTE create_halftone_palette(HDC dc);
 HPALETTE create_palette(const LOGPALETTE* palette);
-// The previous palette (the stock default palette at first), or 0.
+// Selects a palette into a memory surface; the previous palette (the stock
+// default palette at first), or 0.
 HPALETTE select_palette(HDC dc, HPALETTE palette, bool force_background);
-// The number of entries of the selected palette. On a true-colour display
-// there is no system palette to map them into, so nothing visible happens.
+// The number of entries of the palette selected into a memory surface, with
+// no system palette to map them into.
 UINT realize_palette(HDC dc);
 
 // Regions. Coordinates are clamped to -2^30..2^30 so that no width or

@@ -355,26 +355,8 @@ TEST(Surfaces, ColourTableOfTheSelectedBitmap) {
   std::remove(path.c_str());
 }
 
-TEST(Palettes, HalftoneLogicalAndSelection) {
+TEST(Palettes, APaletteKeepsItsEntryCountAndIsSelectedIntoMemorySurfaces) {
   Live live;
-  HPALETTE half = create_halftone_palette(0);
-  ASSERT_NE(half, 0u);
-  EXPECT_EQ(get_palette_entries(half, 0, 0, nullptr), 256u);
-  std::vector<PALETTEENTRY> e(256);
-  ASSERT_EQ(get_palette_entries(half, 0, 256, e.data()), 256u);
-  // Black, white and pure red are all there.
-  auto has = [&](int r, int g, int b) {
-    for (const PALETTEENTRY& p : e)
-      if (p.peRed == r && p.peGreen == g && p.peBlue == b) return true;
-    return false;
-  };
-  EXPECT_TRUE(has(0, 0, 0));
-  EXPECT_TRUE(has(255, 255, 255));
-  EXPECT_TRUE(has(255, 0, 0));
-  uint16_t count = 0;
-  EXPECT_EQ(get_object(half, sizeof count, &count), 2);
-  EXPECT_EQ(count, 256);
-
   alignas(LOGPALETTE) uint8_t buf[sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY)] = {};
   LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buf);
   lp->palVersion = 0x300;
@@ -383,11 +365,8 @@ TEST(Palettes, HalftoneLogicalAndSelection) {
   std::memcpy(buf + offsetof(LOGPALETTE, palPalEntry), three, sizeof three);
   HPALETTE pal = create_palette(lp);
   ASSERT_NE(pal, 0u);
-  PALETTEENTRY got[8] = {};
-  EXPECT_EQ(get_palette_entries(pal, 1, 8, got), 2u);
-  EXPECT_EQ(got[0].peRed, 4);
-  EXPECT_EQ(got[1].peBlue, 9);
-  EXPECT_EQ(get_palette_entries(pal, 3, 1, got), 0u);
+  HPALETTE half = create_halftone_palette(0);
+  ASSERT_NE(half, 0u);
   lp->palVersion = 0x200;
   EXPECT_EQ(create_palette(lp), 0u);
   lp->palVersion = 0x300;
@@ -395,18 +374,23 @@ TEST(Palettes, HalftoneLogicalAndSelection) {
   EXPECT_EQ(create_palette(lp), 0u);
 
   HDC dc = create_compatible_dc(0);
+  EXPECT_EQ(realize_palette(dc), 16u) << "the stock palette's sixteen colours";
   const HPALETTE stock = select_palette(dc, pal, true);
   ASSERT_NE(stock, 0u) << "a surface starts with the default palette";
   EXPECT_EQ(realize_palette(dc), 3u);
   EXPECT_EQ(get_current_object(dc, OBJ_PAL), pal);
   EXPECT_EQ(select_palette(dc, half, false), pal);
+  EXPECT_EQ(realize_palette(dc), 256u) << "the halftone palette";
   EXPECT_EQ(select_palette(dc, stock, false), half);
   EXPECT_EQ(select_palette(dc, 0x0BADu, false), 0u);
   EXPECT_EQ(select_palette(0x0BADu, half, false), 0u);
+  EXPECT_EQ(realize_palette(0x0BADu), 0u);
   EXPECT_FALSE(delete_object(stock));
   select_palette(dc, pal, false);
   EXPECT_TRUE(delete_object(pal));
+  EXPECT_FALSE(delete_object(pal)) << "released once";
   EXPECT_EQ(get_current_object(dc, OBJ_PAL), stock) << "a released palette is no longer held";
+  EXPECT_EQ(select_palette(dc, pal, false), 0u);
   EXPECT_TRUE(delete_object(half));
   delete_dc(dc);
   live.expect_same();
