@@ -1,9 +1,9 @@
-// Movable memory blocks: a handle over plain malloc'd memory, so that a block
-// can be grown in place of its handle while nobody holds its address.
+// Movable memory blocks: a handle over malloc'd memory, so that a buffer can
+// grow under its handle. Locks are not counted: a block moves in
+// global_realloc alone, whoever holds its address.
 #include <tvxp/gdi.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 
 #include "gdi_internal.h"
@@ -16,8 +16,6 @@ namespace {
 struct BlockRecord {
   bool alive = false;
   void* memory = nullptr;
-  size_t size = 0;
-  unsigned locks = 0;
 };
 
 std::deque<BlockRecord> g_blocks;
@@ -38,42 +36,30 @@ size_t live_global_blocks() { return g_live_blocks; }
 
 using namespace internal;
 
-HGLOBAL global_alloc(UINT flags, size_t bytes) {
+HGLOBAL global_alloc(UINT, size_t bytes) {
   if (g_blocks.size() >= 0xFFFFFEu) return 0;
   // A block of 0 bytes still has an address, so that lock works on it.
-  void* p = (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+  void* p = std::malloc(bytes ? bytes : 1);
   if (!p) return 0;
-  g_blocks.push_back({true, p, bytes, 0});
+  g_blocks.push_back({true, p});
   ++g_live_blocks;
   return make_handle(ObjectKind::global, static_cast<uint32_t>(g_blocks.size() - 1));
 }
 
-HGLOBAL global_realloc(HGLOBAL block, size_t bytes, UINT flags) {
+HGLOBAL global_realloc(HGLOBAL block, size_t bytes, UINT) {
   BlockRecord* rec = record(block);
-  if (!rec) return 0;
-  // Whoever holds the address of a locked block must be allowed to lose it.
-  if (rec->locks && !(flags & GMEM_MOVEABLE)) return 0;
-  void* p = std::realloc(rec->memory, bytes ? bytes : 1);
+  void* p = rec ? std::realloc(rec->memory, bytes ? bytes : 1) : nullptr;
   if (!p) return 0;
-  if ((flags & GMEM_ZEROINIT) && bytes > rec->size) std::memset(static_cast<char*>(p) + rec->size, 0, bytes - rec->size);
   rec->memory = p;
-  rec->size = bytes;
   return block;
 }
 
 void* global_lock(HGLOBAL block) {
   BlockRecord* rec = record(block);
-  if (!rec) return nullptr;
-  ++rec->locks;
-  return rec->memory;
+  return rec ? rec->memory : nullptr;
 }
 
-bool global_unlock(HGLOBAL block) {
-  BlockRecord* rec = record(block);
-  if (!rec || rec->locks == 0) return false;
-  --rec->locks;
-  return rec->locks > 0;
-}
+bool global_unlock(HGLOBAL) { return false; }
 
 HGLOBAL global_free(HGLOBAL block) {
   BlockRecord* rec = record(block);

@@ -68,9 +68,7 @@ inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
-inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;
-inline constexpr UINT GMEM_ZEROINIT = 0x0040;
 inline constexpr UINT OBJ_PAL = 5;
 inline constexpr UINT OBJ_BITMAP = 7;
 
@@ -127,10 +125,12 @@ bool pt_in_region(HRGN rgn, int x, int y);
 // (the caller then keeps the region).
 int set_window_rgn(HWND wnd, HRGN rgn, bool redraw);
 
-// Movable memory blocks. A locked block only moves in global_realloc with
-// GMEM_MOVEABLE; global_realloc returns the block, or 0 (the block kept as it
-// was). global_unlock is true while the block stays locked; global_free gives
-// 0, or the block back when it could not be freed.
+// Movable memory blocks, for a buffer that grows under its handle; every block
+// is GMEM_MOVEABLE, whatever the flags. global_lock gives the block's address,
+// which holds until global_realloc or global_free: locks are not counted, so
+// global_unlock is always false (not locked). global_realloc keeps the
+// contents and returns the block, or 0 (the block kept as it was);
+// global_free gives 0, or the block back when it is no block.
 HGLOBAL global_alloc(UINT flags, size_t bytes);
 HGLOBAL global_realloc(HGLOBAL block, size_t bytes, UINT flags);
 void* global_lock(HGLOBAL block);
