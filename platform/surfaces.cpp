@@ -1,11 +1,10 @@
-// Memory surfaces, device-independent sections and block copies. Pixels are
-// converted through 0x00RRGGBB, so any depth copies into any other; copies to
-// a window go out with XPutImage in the window's own visual.
+// Memory surfaces, device-independent sections and block copies. Pixels of
+// any depth are read as 0x00RRGGBB, and written into 32-bit bitmaps or, with
+// XPutImage, into a window in its own visual.
 #include <tvxp/gdi.h>
 #include <tvxp/gl.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -43,10 +42,10 @@ SurfaceRecord* surface(HDC h) {
   return rec->alive ? rec : nullptr;
 }
 
-// A pixel under the image's red, green and blue masks, from 0x00RRGGBB.
-uint32_t masked_pixel(const DibImage& im, uint32_t r, uint32_t g, uint32_t b) {
-  return static_cast<uint32_t>(channel_from_8(r, im.masks[0]) | channel_from_8(g, im.masks[1]) |
-                               channel_from_8(b, im.masks[2]));
+// 0x00RRGGBB as a pixel under the image's red, green and blue masks.
+uint32_t masked_pixel(const DibImage& im, uint32_t rgb) {
+  return static_cast<uint32_t>(channel_from_8(rgb >> 16, im.masks[0]) | channel_from_8(rgb >> 8, im.masks[1]) |
+                               channel_from_8(rgb, im.masks[2]));
 }
 
 // Row `y` counted from the top of the picture, whatever the row order.
@@ -87,64 +86,6 @@ uint32_t read_pixel(const DibImage& im, const uint8_t* row, int x) {
     }
     default:
       return 0;
-  }
-}
-
-// The colour-table entry nearest to `rgb`, for palette destinations.
-uint32_t nearest_index(const DibImage& im, uint32_t rgb) {
-  uint32_t best = 0;
-  long best_d = LONG_MAX;
-  for (uint32_t i = 0; i < im.color_count; ++i) {
-    const long dr = long((im.colors[i] >> 16) & 0xFF) - long((rgb >> 16) & 0xFF);
-    const long dg = long((im.colors[i] >> 8) & 0xFF) - long((rgb >> 8) & 0xFF);
-    const long db = long(im.colors[i] & 0xFF) - long(rgb & 0xFF);
-    const long d = dr * dr + dg * dg + db * db;
-    if (d < best_d) {
-      best_d = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
-void write_pixel(DibImage& im, uint8_t* row, int x, uint32_t rgb) {
-  const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-  switch (im.bits) {
-    case 1: {
-      const uint8_t bit = static_cast<uint8_t>(0x80u >> (x & 7));
-      if (nearest_index(im, rgb) & 1u)
-        row[x >> 3] |= bit;
-      else
-        row[x >> 3] &= static_cast<uint8_t>(~bit);
-      break;
-    }
-    case 4: {
-      const uint8_t i = static_cast<uint8_t>(nearest_index(im, rgb) & 0x0Fu);
-      uint8_t& byte = row[x >> 1];
-      byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0u) | i) : static_cast<uint8_t>((byte & 0x0Fu) | (i << 4));
-      break;
-    }
-    case 8:
-      row[x] = static_cast<uint8_t>(nearest_index(im, rgb));
-      break;
-    case 16: {
-      const uint32_t v = masked_pixel(im, r, g, b);
-      row[2 * x] = static_cast<uint8_t>(v);
-      row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
-      break;
-    }
-    case 24:
-      row[3 * x] = static_cast<uint8_t>(b);
-      row[3 * x + 1] = static_cast<uint8_t>(g);
-      row[3 * x + 2] = static_cast<uint8_t>(r);
-      break;
-    case 32: {
-      const uint32_t v = masked_pixel(im, r, g, b);
-      std::memcpy(row + 4 * x, &v, 4);
-      break;
-    }
-    default:
-      break;
   }
 }
 
@@ -272,19 +213,9 @@ bool delete_dc(HDC h) {
 
 HGDIOBJ select_object(HDC h, HGDIOBJ obj) {
   SurfaceRecord* rec = surface(h);
-  if (!rec) return 0;
-  HBITMAP wanted;
-  if (obj == stock_bitmap()) {
-    wanted = 0;
-  } else {
-    if (!bitmap_image(obj)) return 0;
-    // A bitmap is drawn into through one surface at a time.
-    for (const SurfaceRecord& other : g_surfaces)
-      if (other.alive && other.bitmap == obj && &other != rec) return 0;
-    wanted = obj;
-  }
+  if (!rec || (obj != stock_bitmap() && !bitmap_image(obj))) return 0;
   const HBITMAP previous = rec->bitmap ? rec->bitmap : stock_bitmap();
-  rec->bitmap = wanted;
+  rec->bitmap = obj == stock_bitmap() ? 0 : obj;
   return previous;
 }
 
@@ -303,43 +234,22 @@ HBITMAP create_dib_section(HDC h, const BITMAPINFO* info, UINT usage, void** bit
   if (!info || usage != DIB_RGB_COLORS || section) return 0;
   const BITMAPINFOHEADER& hdr = info->bmiHeader;
   if (hdr.biSize < sizeof(BITMAPINFOHEADER) || hdr.biWidth <= 0 || hdr.biHeight == 0 ||
-      hdr.biHeight == INT32_MIN || hdr.biPlanes != 1 || hdr.biCompression != BI_RGB)
+      hdr.biHeight == INT32_MIN || hdr.biPlanes != 1 || hdr.biBitCount != 32 || hdr.biCompression != BI_RGB)
     return 0;
-  const uint16_t depth = hdr.biBitCount;
-  if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) return 0;
   const uint64_t w = static_cast<uint64_t>(hdr.biWidth);
   const uint64_t rows = static_cast<uint64_t>(hdr.biHeight < 0 ? -int64_t{hdr.biHeight} : hdr.biHeight);
   if (w * rows > MAX_IMAGE_PIXELS) return 0;
   DibImage image{};
-  if (depth <= 8) {
-    const uint32_t most = 1u << depth;
-    const uint32_t n = hdr.biClrUsed ? hdr.biClrUsed : most;
-    if (n > most) return 0;
-    // The table follows the header, which may be longer than 40 bytes.
-    const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + hdr.biSize;
-    for (uint32_t i = 0; i < n; ++i) {
-      RGBQUAD q;
-      std::memcpy(&q, table + 4 * i, 4);
-      image.colors[i] = uint32_t{q.rgbRed} << 16 | uint32_t{q.rgbGreen} << 8 | q.rgbBlue;
-    }
-    image.color_count = n;
-  } else if (depth == 16) {
-    image.masks[0] = 0x7C00;
-    image.masks[1] = 0x03E0;
-    image.masks[2] = 0x001F;
-  } else if (depth == 32) {
-    image.masks[0] = 0x00FF0000;
-    image.masks[1] = 0x0000FF00;
-    image.masks[2] = 0x000000FF;
-  }
-  const uint64_t stride = (w * depth + 31) / 32 * 4;
-  image.pixels = static_cast<uint8_t*>(std::calloc(stride * rows, 1));
+  image.pixels = static_cast<uint8_t*>(std::calloc(w * rows, 4));
   if (!image.pixels) return 0;
   image.width = static_cast<int32_t>(w);
   image.height = static_cast<int32_t>(rows);
   image.top_down = hdr.biHeight < 0;
-  image.bits = depth;
-  image.stride = static_cast<uint32_t>(stride);
+  image.bits = 32;
+  image.stride = static_cast<uint32_t>(w * 4);
+  image.masks[0] = 0x00FF0000;
+  image.masks[1] = 0x0000FF00;
+  image.masks[2] = 0x000000FF;
   const HBITMAP bm = add_bitmap(image);
   if (!bm) {
     free_dib(&image);
@@ -355,34 +265,21 @@ bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, i
   if (!from) return false;
   if (!is_memory_dc(dst)) {
     const HWND wnd = window_from_dc(dst);
-    if (!wnd) return false;
-    return blit_to_window(wnd, x, y, width, height, *from, src_x, src_y);
+    return wnd && blit_to_window(wnd, x, y, width, height, *from, src_x, src_y);
   }
-  const SurfaceRecord* to_rec = surface(dst);
-  if (!to_rec->bitmap) return true;  // the stock bitmap takes no drawing
-  DibImage* to = bitmap_image(to_rec->bitmap);
-  if (!to) return false;
+  // Between surfaces, copies go into a 32-bit bitmap from another bitmap.
+  const HBITMAP target = surface(dst)->bitmap;
+  DibImage* to = target ? bitmap_image(target) : nullptr;
+  if (!to || to->bits != 32 || to == from) return false;
   if (!clip_copy(&x, &y, &width, &height, &src_x, &src_y, from->width, from->height, to->width, to->height))
     return true;
-  if (from == to) {
-    // Overlapping copy within one bitmap: go through a copy of the source.
-    DibImage copy = *from;
-    const size_t bytes = size_t{from->stride} * from->height;
-    copy.pixels = static_cast<uint8_t*>(std::malloc(bytes));
-    if (!copy.pixels) return false;
-    std::memcpy(copy.pixels, from->pixels, bytes);
-    for (int j = 0; j < height; ++j) {
-      const uint8_t* s = row_from_top(copy, src_y + j);
-      uint8_t* d = row_from_top(*to, y + j);
-      for (int i = 0; i < width; ++i) write_pixel(*to, d, x + i, read_pixel(copy, s, src_x + i));
-    }
-    std::free(copy.pixels);
-    return true;
-  }
   for (int j = 0; j < height; ++j) {
     const uint8_t* s = row_from_top(*from, src_y + j);
-    uint8_t* d = row_from_top(*to, y + j);
-    for (int i = 0; i < width; ++i) write_pixel(*to, d, x + i, read_pixel(*from, s, src_x + i));
+    uint8_t* d = row_from_top(*to, y + j) + size_t{4} * x;
+    for (int i = 0; i < width; ++i) {
+      const uint32_t v = masked_pixel(*to, read_pixel(*from, s, src_x + i));
+      std::memcpy(d + size_t{4} * i, &v, 4);
+    }
   }
   return true;
 }

@@ -81,18 +81,17 @@ HDC create_compatible_dc(HDC reference);
 // False for a window's device context.
 bool delete_dc(HDC dc);
 // Selects a bitmap into a memory surface and returns the previous one, or 0
-// (a window's surface, a bitmap already selected into another surface,
-// anything that is not a bitmap).
+// (a window's surface, anything that is not a bitmap).
 HGDIOBJ select_object(HDC dc, HGDIOBJ obj);
 // The bitmap (OBJ_BITMAP) or palette (OBJ_PAL) selected into a surface, or 0.
 HGDIOBJ get_current_object(HDC dc, UINT type);
-// A device-independent section of 1, 4, 8, 16, 24 or 32 bits (BI_RGB,
-// DIB_RGB_COLORS, no file mapping); *bits receives its pixels, zeroed. It is
-// a bitmap: get_object and delete_object take it.
+// A device-independent section of 32 bits (B, G, R and a byte left 0;
+// BI_RGB, DIB_RGB_COLORS, no file mapping); *bits receives its pixels,
+// zeroed. It is a bitmap: get_object and delete_object take it.
 HBITMAP create_dib_section(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, uint32_t offset);
-// Copies a block (SRCCOPY only) from a memory surface to another, converting
-// pixels to the destination's depth, or to a window's surface. Both
-// rectangles are clipped to their surfaces.
+// Copies a block (SRCCOPY only) from a memory surface holding a bitmap of any
+// depth to a window's surface, or to a memory surface holding another bitmap
+// of 32 bits. Both rectangles are clipped to their surfaces.
 bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, uint32_t rop);
 // The colour table of the bitmap selected into a memory surface, from
 // `start`; entries beyond the table are not returned. The number written.

@@ -208,19 +208,19 @@ uint32_t pixel32(const void* bits, int w, int h, int x, int y) {
   return v & 0xFFFFFFu;
 }
 
-TEST(Sections, ASectionIsABitmapWithItsPixelsAndStride) {
+TEST(Sections, ASectionIsA32BitBitmapWithItsPixelsAndStride) {
   Live live;
   void* bits = reinterpret_cast<void*>(1);
   BITMAPINFO bmi{};
-  bmi.bmiHeader = {40, 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  bmi.bmiHeader = {40, 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   HBITMAP bm = create_dib_section(0, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(bm, 0u);
   BITMAP info{};
   ASSERT_EQ(get_object(bm, sizeof info, &info), int(sizeof info));
   EXPECT_EQ(info.bmWidth, 3);
-  EXPECT_EQ(info.bmHeight, 2);
-  EXPECT_EQ(info.bmBitsPixel, 24);
-  EXPECT_EQ(info.bmWidthBytes, 12) << "9 bytes rounded up to 4";
+  EXPECT_EQ(info.bmHeight, 2) << "positive, whatever the row order";
+  EXPECT_EQ(info.bmBitsPixel, 32);
+  EXPECT_EQ(info.bmWidthBytes, 12);
   EXPECT_EQ(info.bmBits, bits);
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(bits), static_cast<uint8_t*>(bits) + 24),
             std::vector<uint8_t>(24, 0));
@@ -236,6 +236,8 @@ TEST(Sections, ASectionIsABitmapWithItsPixelsAndStride) {
       {"most negative height", {40, 2, INT32_MIN, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"two planes", {40, 2, 2, 2, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"12 bits", {40, 2, 2, 1, 12, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
+      {"24 bits", {40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
+      {"8 bits", {40, 2, 2, 1, 8, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"compressed", {40, 2, 2, 1, 32, 3, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"header 12 bytes", {12, 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"too large", {40, 65536, 65536, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
@@ -300,7 +302,102 @@ INSTANTIATE_TEST_SUITE_P(Depths, BlitFromFile,
                            return std::to_string(info.param.bits) + (info.param.top_down ? "TopDown" : "BottomUp");
                          });
 
-TEST(Surfaces, ABitmapIsSelectedIntoOneSurfaceAtATime) {
+// A 3 x 2 BMP of 1, 4 or 16 bits (5-5-5), written byte by byte: the writer
+// makes none of these depths. `values` are colour-table indices or 16-bit
+// pixels, top row first.
+imageio::Bytes low_depth_bmp(int bits, const std::vector<uint32_t>& table, const uint32_t (&values)[2][3]) {
+  const size_t stride = (3 * bits + 31) / 32 * 4;
+  imageio::Bytes b = {'B', 'M'};
+  imageio::put32(b, 0);
+  imageio::put32(b, 0);
+  imageio::put32(b, uint32_t(14 + 40 + 4 * table.size()));
+  for (uint32_t v : {40u, 3u, 2u}) imageio::put32(b, v);
+  imageio::put16(b, 1);
+  imageio::put16(b, uint32_t(bits));
+  for (uint32_t v : {0u, 0u, 0u, 0u, uint32_t(table.size()), 0u}) imageio::put32(b, v);
+  for (uint32_t c : table) imageio::put32(b, c);
+  for (int y = 1; y >= 0; --y) {  // bottom row first
+    uint8_t row[8] = {};
+    for (int x = 0; x < 3; ++x) {
+      const uint32_t v = values[y][x];
+      if (bits == 1) row[0] |= uint8_t(v << (7 - x));
+      if (bits == 4) row[x / 2] |= uint8_t(x % 2 ? v : v << 4);
+      if (bits == 16) row[2 * x] = uint8_t(v), row[2 * x + 1] = uint8_t(v >> 8);
+    }
+    b.insert(b.end(), row, row + stride);
+  }
+  return b;
+}
+
+TEST(BlitFromFile, LowDepthBitmapsCopyIntoA32BitSection) {
+  struct Case {
+    const char* what;
+    int bits;
+    std::vector<uint32_t> table;
+    uint32_t values[2][3];
+    uint32_t want[2][3];  // 0x00RRGGBB
+  } cases[] = {
+      {"1 bit", 1, {0x102030, 0xF0E0D0}, {{0, 1, 1}, {1, 0, 0}},
+       {{0x102030, 0xF0E0D0, 0xF0E0D0}, {0xF0E0D0, 0x102030, 0x102030}}},
+      {"4 bits, high nibble first", 4,
+       {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666, 0x777777, 0x888888, 0x999999,
+        0xAAAAAA, 0xBBBBBB, 0xCCCCCC, 0xDDDDDD, 0xEEEEEE, 0x0A0B0C},
+       {{0, 5, 15}, {9, 2, 14}},
+       {{0x000000, 0x555555, 0x0A0B0C}, {0x999999, 0x222222, 0xEEEEEE}}},
+      {"16 bits, 5-5-5", 16, {}, {{0x7C00, 0x03E0, 0x001F}, {0x4210, 0x0000, 0x7FFF}},
+       {{0xFF0000, 0x00FF00, 0x0000FF}, {0x848484, 0x000000, 0xFFFFFF}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = tvx_test::write_fixture("low.bmp", low_depth_bmp(c.bits, c.table, c.values));
+    Live live;
+    HBITMAP loaded = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    ASSERT_NE(loaded, 0u);
+    HDC src = create_compatible_dc(0), dst = create_compatible_dc(0);
+    const HGDIOBJ stock = select_object(src, loaded);
+    void* bits = nullptr;
+    HBITMAP work = section32(3, 2, &bits);
+    const HGDIOBJ stock2 = select_object(dst, work);
+    ASSERT_TRUE(bit_blt(dst, 0, 0, 3, 2, src, 0, 0, SRCCOPY));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel32(bits, 3, 2, x, y), c.want[y][x]) << x << "," << y;
+    select_object(dst, stock2);
+    select_object(src, stock);
+    delete_dc(src);
+    delete_dc(dst);
+    delete_object(work);
+    delete_object(loaded);
+    live.expect_same();
+  }
+}
+
+// Copies between surfaces go into 32-bit bitmaps only, and never from a
+// bitmap into itself.
+TEST(Surfaces, OnlyA32BitBitmapTakesACopyFromAnother) {
+  const std::string path = fixture(24, false);
+  Live live;
+  HBITMAP loaded = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+  ASSERT_NE(loaded, 0u);
+  void* bits = nullptr;
+  HBITMAP work = section32(W, H, &bits);
+  HDC image = create_compatible_dc(0), section = create_compatible_dc(0), empty = create_compatible_dc(0);
+  select_object(image, loaded);
+  select_object(section, work);
+  EXPECT_FALSE(bit_blt(image, 0, 0, W, H, section, 0, 0, SRCCOPY)) << "into a 24-bit bitmap";
+  EXPECT_FALSE(bit_blt(empty, 0, 0, 1, 1, section, 0, 0, SRCCOPY)) << "into the stock bitmap";
+  EXPECT_FALSE(bit_blt(section, 1, 0, 2, 2, section, 0, 0, SRCCOPY)) << "within one bitmap";
+  EXPECT_TRUE(bit_blt(section, 0, 0, W, H, image, 0, 0, SRCCOPY));
+  EXPECT_TRUE(bit_blt(section, W, 0, 4, 4, image, 0, 0, SRCCOPY)) << "clipped to nothing";
+  EXPECT_FALSE(bit_blt(section, 0, 0, -1, 1, image, 0, 0, SRCCOPY));
+  EXPECT_FALSE(bit_blt(section, 0, 0, 1, 1, 0x0BADu, 0, 0, SRCCOPY));
+  for (HDC dc : {image, section, empty}) delete_dc(dc);
+  delete_object(work);
+  delete_object(loaded);
+  live.expect_same();
+  std::remove(path.c_str());
+}
+
+TEST(Surfaces, SelectingGivesThePreviousBitmapAndTheStockBitmapStays) {
   Live live;
   HDC a = create_compatible_dc(0), b = create_compatible_dc(0);
   void* bits = nullptr;
@@ -308,8 +405,9 @@ TEST(Surfaces, ABitmapIsSelectedIntoOneSurfaceAtATime) {
   const HGDIOBJ stock = select_object(a, bm);
   ASSERT_NE(stock, 0u);
   EXPECT_EQ(get_current_object(a, OBJ_BITMAP), bm);
-  EXPECT_EQ(select_object(b, bm), 0u);
   EXPECT_EQ(get_current_object(b, OBJ_BITMAP), stock);
+  EXPECT_EQ(select_object(a, stock), bm);
+  EXPECT_EQ(get_current_object(a, OBJ_BITMAP), stock);
   EXPECT_FALSE(delete_object(stock)) << "the stock bitmap stays";
   BITMAP info{};
   EXPECT_EQ(get_object(stock, sizeof info, &info), int(sizeof info));
