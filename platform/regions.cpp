@@ -8,51 +8,32 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "gdi_internal.h"
-#include "window_internal.h"
+#include "objects.h"
 
 namespace tvxp {
-namespace internal {
+
+using namespace internal;
+
 namespace {
 
 constexpr int32_t COORD_LIMIT = 1 << 30;
 
-struct RegionRecord {
-  bool alive = false;
-  bool owned_by_window = false;
-  pixman_region32_t region;
-};
-
-std::deque<RegionRecord> g_regions;
-size_t g_live_regions = 0;
-
-RegionRecord* record(HRGN h) {
-  if (kind_of(h) != ObjectKind::region) return nullptr;
-  const uint32_t i = index_of(h);
-  if (i >= g_regions.size() || !g_regions[i].alive) return nullptr;
-  return &g_regions[i];
-}
+RegionRecord* record(HRGN h) { return g_objects.get<RegionRecord>(h); }
 
 int32_t clamp(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -COORD_LIMIT, COORD_LIMIT)); }
 
 // A region made from boxes that may overlap and come in any order.
 HRGN add_region(const pixman_box32_t* boxes, int count) {
-  if (g_regions.size() >= 0xFFFFFEu) return 0;
-  g_regions.emplace_back();
-  RegionRecord& rec = g_regions.back();
-  bool ok = count > 0 ? pixman_region32_init_rects(&rec.region, boxes, count) != 0
-                      : (pixman_region32_init(&rec.region), true);
-  if (!ok) {
-    pixman_region32_fini(&rec.region);
-    g_regions.pop_back();
-    return 0;
-  }
-  rec.alive = true;
-  ++g_live_regions;
-  return make_handle(ObjectKind::region, static_cast<uint32_t>(g_regions.size() - 1));
+  const HRGN h = g_objects.add<RegionRecord>();
+  RegionRecord* rec = record(h);
+  if (!rec || count == 0) return h;
+  pixman_region32_fini(&rec->region);
+  if (pixman_region32_init_rects(&rec->region, boxes, count)) return h;
+  g_objects.release<RegionRecord>(h);
+  return 0;
 }
 
 int region_type(const pixman_region32_t* r) {
@@ -61,43 +42,6 @@ int region_type(const pixman_region32_t* r) {
 }
 
 }  // namespace
-
-bool region_alive(HRGN h) { return record(h) != nullptr; }
-
-void set_region_owned(HRGN h, bool owned) {
-  if (RegionRecord* rec = record(h)) rec->owned_by_window = owned;
-}
-
-bool region_owned(HRGN h) {
-  const RegionRecord* rec = record(h);
-  return rec && rec->owned_by_window;
-}
-
-bool region_rects(HRGN h, std::vector<RECT>* out) {
-  RegionRecord* rec = record(h);
-  if (!rec) return false;
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&rec->region, &n);
-  out->clear();
-  for (int i = 0; i < n; ++i) out->push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-  return true;
-}
-
-bool region_delete(HRGN h) {
-  RegionRecord* rec = record(h);
-  // The window that took a region over releases it itself.
-  if (!rec || rec->owned_by_window) return false;
-  pixman_region32_fini(&rec->region);
-  rec->alive = false;
-  --g_live_regions;
-  return true;
-}
-
-size_t live_regions() { return g_live_regions; }
-
-}  // namespace internal
-
-using namespace internal;
 
 HRGN ext_create_region(const void* transform, uint32_t size, const RGNDATA* data) {
   if (transform || !data || size < sizeof(RGNDATAHEADER)) return 0;

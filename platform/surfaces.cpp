@@ -1,46 +1,23 @@
-// Memory surfaces, device-independent sections and block copies. Pixels of
-// any depth are read as 0x00RRGGBB, and written into 32-bit bitmaps or, with
-// XPutImage, into a window in its own visual.
+// Memory surfaces, the bitmaps and palettes selected into them, sections and
+// block copies. Pixels of any depth are read as 0x00RRGGBB, and written into
+// 32-bit bitmaps or, with XPutImage, into a window in its own visual.
 #include <tvxp/gdi.h>
 #include <tvxp/gl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "objects.h"
 #include "pixel_channels.h"
 #include "window_internal.h"
 #include "window_queries.h"
 
 namespace tvxp {
-namespace internal {
+
+using namespace internal;
+
 namespace {
-
-struct SurfaceRecord {
-  bool alive = false;
-  HBITMAP bitmap = 0;  // 0: the stock bitmap
-};
-
-// Indices are never reused, so a released surface stays invalid.
-std::deque<SurfaceRecord> g_surfaces;
-size_t g_live_surfaces = 0;
-
-// Bit-pattern index of the stock bitmap: above anything add_bitmap hands out.
-constexpr uint32_t STOCK_BITMAP_INDEX = 0xFFFFFEu;
-
-uint8_t g_stock_pixels[4] = {0, 0, 0, 0};
-const DibImage g_stock_image = {1, 1, false, 1, 4, g_stock_pixels, {0x000000, 0xFFFFFF}, 2, {0, 0, 0, 0}};
-
-SurfaceRecord* surface(HDC h) {
-  if (kind_of(h) != ObjectKind::dc) return nullptr;
-  const uint32_t i = index_of(h);
-  if (i < MEMORY_DC_BASE || i - MEMORY_DC_BASE >= g_surfaces.size()) return nullptr;
-  SurfaceRecord* rec = &g_surfaces[i - MEMORY_DC_BASE];
-  return rec->alive ? rec : nullptr;
-}
 
 // 0x00RRGGBB as a pixel under the image's red, green and blue masks.
 uint32_t masked_pixel(const DibImage& im, uint32_t rgb) {
@@ -157,74 +134,38 @@ bool blit_to_window(HWND wnd, int x, int y, int width, int height, const DibImag
   return x11::trap_end() == 0;
 }
 
+// The image behind a bitmap handle, or nullptr.
+DibImage* image_of(HBITMAP h) {
+  BitmapRecord* rec = g_objects.get<BitmapRecord>(h);
+  return rec ? &rec->image : nullptr;
+}
+
+// The palette a surface holds: one released while selected leaves the stock
+// palette.
+HPALETTE palette_of(const SurfaceRecord& s) {
+  return g_objects.get<PaletteRecord>(s.palette) ? s.palette : STOCK_PALETTE;
+}
+
 }  // namespace
-
-bool is_memory_dc(HDC h) { return surface(h) != nullptr; }
-
-HBITMAP stock_bitmap() { return make_handle(ObjectKind::bitmap, STOCK_BITMAP_INDEX); }
-
-const DibImage* surface_image(HDC h) {
-  const SurfaceRecord* rec = surface(h);
-  if (!rec) return nullptr;
-  if (!rec->bitmap) return &g_stock_image;
-  // A bitmap deleted while selected leaves the surface with nothing to draw.
-  return bitmap_image(rec->bitmap);
-}
-
-size_t live_surfaces() { return g_live_surfaces; }
-
-int surface_get_stock_object(HGDIOBJ obj, int size, void* out) {
-  if (obj != stock_bitmap()) return 0;
-  if (!out) return static_cast<int>(sizeof(BITMAP));
-  if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-  BITMAP bm{};
-  bm.bmWidth = 1;
-  bm.bmHeight = 1;
-  bm.bmWidthBytes = 4;
-  bm.bmPlanes = 1;
-  bm.bmBitsPixel = 1;
-  bm.bmBits = nullptr;  // stock pixels are not for writing
-  std::memcpy(out, &bm, sizeof bm);
-  return static_cast<int>(sizeof bm);
-}
-
-}  // namespace internal
-
-using namespace internal;
 
 HDC create_compatible_dc(HDC reference) {
   // Every surface is device-independent here, so any reference (or none) serves.
   (void)reference;
-  if (g_surfaces.size() >= 0xFFFFFEu - MEMORY_DC_BASE) return 0;
-  g_surfaces.push_back({true, 0});
-  ++g_live_surfaces;
-  return make_handle(ObjectKind::dc, MEMORY_DC_BASE + static_cast<uint32_t>(g_surfaces.size() - 1));
+  return g_objects.add<SurfaceRecord>(STOCK_BITMAP, STOCK_PALETTE);
 }
 
-bool delete_dc(HDC h) {
-  SurfaceRecord* rec = surface(h);
-  if (!rec) return false;
-  rec->alive = false;
-  rec->bitmap = 0;
-  forget_dc_palette(h);
-  --g_live_surfaces;
-  return true;
-}
+bool delete_dc(HDC h) { return g_objects.release<SurfaceRecord>(h); }
 
 HGDIOBJ select_object(HDC h, HGDIOBJ obj) {
-  SurfaceRecord* rec = surface(h);
-  if (!rec || (obj != stock_bitmap() && !bitmap_image(obj))) return 0;
-  const HBITMAP previous = rec->bitmap ? rec->bitmap : stock_bitmap();
-  rec->bitmap = obj == stock_bitmap() ? 0 : obj;
-  return previous;
+  SurfaceRecord* rec = g_objects.get<SurfaceRecord>(h);
+  if (!rec || !image_of(obj)) return 0;
+  return std::exchange(rec->bitmap, obj);
 }
 
 HGDIOBJ get_current_object(HDC h, UINT type) {
-  if (type == OBJ_PAL) return surface(h) ? selected_palette(h) : 0;
-  if (type != OBJ_BITMAP) return 0;
-  const SurfaceRecord* rec = surface(h);
+  const SurfaceRecord* rec = g_objects.get<SurfaceRecord>(h);
   if (!rec) return 0;
-  return rec->bitmap ? rec->bitmap : stock_bitmap();
+  return type == OBJ_BITMAP ? rec->bitmap : type == OBJ_PAL ? palette_of(*rec) : 0;
 }
 
 HBITMAP create_dib_section(HDC h, const BITMAPINFO* info, UINT usage, void** bits, void* section, uint32_t offset) {
@@ -250,26 +191,27 @@ HBITMAP create_dib_section(HDC h, const BITMAPINFO* info, UINT usage, void** bit
   image.masks[0] = 0x00FF0000;
   image.masks[1] = 0x0000FF00;
   image.masks[2] = 0x000000FF;
-  const HBITMAP bm = add_bitmap(image);
+  const HBITMAP bm = g_objects.add<BitmapRecord>(image);
   if (!bm) {
     free_dib(&image);
     return 0;
   }
-  if (bits) *bits = bitmap_image(bm)->pixels;
+  if (bits) *bits = image.pixels;
   return bm;
 }
 
 bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, uint32_t rop) {
-  if (rop != SRCCOPY || width < 0 || height < 0) return false;
-  const DibImage* from = surface_image(src);
-  if (!from) return false;
-  if (!is_memory_dc(dst)) {
+  const SurfaceRecord* from_rec = g_objects.get<SurfaceRecord>(src);
+  // A bitmap deleted while selected leaves the surface with nothing to copy.
+  const DibImage* from = from_rec ? image_of(from_rec->bitmap) : nullptr;
+  if (rop != SRCCOPY || width < 0 || height < 0 || !from) return false;
+  const SurfaceRecord* to_rec = g_objects.get<SurfaceRecord>(dst);
+  if (!to_rec) {
     const HWND wnd = window_from_dc(dst);
     return wnd && blit_to_window(wnd, x, y, width, height, *from, src_x, src_y);
   }
   // Between surfaces, copies go into a 32-bit bitmap from another bitmap.
-  const HBITMAP target = surface(dst)->bitmap;
-  DibImage* to = target ? bitmap_image(target) : nullptr;
+  DibImage* to = image_of(to_rec->bitmap);
   if (!to || to->bits != 32 || to == from) return false;
   if (!clip_copy(&x, &y, &width, &height, &src_x, &src_y, from->width, from->height, to->width, to->height))
     return true;
@@ -285,7 +227,8 @@ bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, i
 }
 
 UINT get_dib_color_table(HDC h, UINT start, UINT count, RGBQUAD* out) {
-  const DibImage* im = surface_image(h);
+  const SurfaceRecord* rec = g_objects.get<SurfaceRecord>(h);
+  const DibImage* im = rec ? image_of(rec->bitmap) : nullptr;
   if (!im || !out || im->bits > 8 || start >= im->color_count) return 0;
   const UINT n = std::min(count, im->color_count - start);
   for (UINT i = 0; i < n; ++i) {
@@ -296,6 +239,29 @@ UINT get_dib_color_table(HDC h, UINT start, UINT count, RGBQUAD* out) {
     out[i].rgbReserved = 0;
   }
   return n;
+}
+
+// A halftone palette has 256 entries.
+HPALETTE create_halftone_palette(HDC) { return g_objects.add<PaletteRecord>(uint16_t{256}); }
+
+HPALETTE create_palette(const LOGPALETTE* palette) {
+  if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return 0;
+  return g_objects.add<PaletteRecord>(palette->palNumEntries);
+}
+
+HPALETTE select_palette(HDC h, HPALETTE palette, bool force_background) {
+  // Foreground and background differ only on a colormapped display.
+  (void)force_background;
+  SurfaceRecord* rec = g_objects.get<SurfaceRecord>(h);
+  if (!rec || !g_objects.get<PaletteRecord>(palette)) return 0;
+  const HPALETTE previous = palette_of(*rec);
+  rec->palette = palette;
+  return previous;
+}
+
+UINT realize_palette(HDC h) {
+  const SurfaceRecord* rec = g_objects.get<SurfaceRecord>(h);
+  return rec ? g_objects.get<PaletteRecord>(palette_of(*rec))->entries : 0;
 }
 
 }  // namespace tvxp

@@ -4,7 +4,7 @@
 
 #include <X11/cursorfont.h>
 
-#include <deque>
+#include <vector>
 
 #include "cursor_shapes.h"
 #include "failure.h"
@@ -15,16 +15,14 @@ namespace tvxp {
 namespace internal {
 namespace {
 
-std::deque<BrushRecord> g_brushes;
-std::deque<CursorRecord> g_cursors;
-std::deque<DcRecord> g_dcs;
-
+// Brushes are never released: one of each colour serves every caller.
 HBRUSH add_brush(bool null_brush, uint32_t rgb) {
-  for (size_t i = 0; i < g_brushes.size(); ++i)
-    if (g_brushes[i].null_brush == null_brush && g_brushes[i].rgb == rgb)
-      return make_handle(ObjectKind::brush, static_cast<uint32_t>(i));
-  g_brushes.push_back({null_brush, rgb});
-  return make_handle(ObjectKind::brush, static_cast<uint32_t>(g_brushes.size() - 1));
+  static std::vector<HBRUSH> made;
+  for (HBRUSH h : made)
+    if (brush(h)->null_brush == null_brush && brush(h)->rgb == rgb) return h;
+  const HBRUSH h = g_objects.add<BrushRecord>(null_brush, rgb);
+  if (h) made.push_back(h);
+  return h;
 }
 
 // The application icon: a small window with a blue caption, drawn here
@@ -51,36 +49,6 @@ std::vector<unsigned long> application_icon() {
 }
 
 }  // namespace
-
-const BrushRecord* brush(HBRUSH h) {
-  if (kind_of(h) != ObjectKind::brush) return nullptr;
-  uint32_t i = index_of(h);
-  return i < g_brushes.size() ? &g_brushes[i] : nullptr;
-}
-
-const CursorRecord* cursor(HCURSOR h) {
-  if (kind_of(h) != ObjectKind::cursor) return nullptr;
-  uint32_t i = index_of(h);
-  return i < g_cursors.size() ? &g_cursors[i] : nullptr;
-}
-
-HCURSOR add_cursor(CursorRecord rec) {
-  g_cursors.push_back(std::move(rec));
-  return make_handle(ObjectKind::cursor, static_cast<uint32_t>(g_cursors.size() - 1));
-}
-
-DcRecord* dc(HDC h) {
-  if (kind_of(h) != ObjectKind::dc) return nullptr;
-  uint32_t i = index_of(h);
-  if (i >= g_dcs.size() || !g_dcs[i].alive) return nullptr;
-  return &g_dcs[i];
-}
-
-HDC new_window_dc(HWND wnd) {
-  g_dcs.push_back({true, wnd});
-  return make_handle(ObjectKind::dc, static_cast<uint32_t>(g_dcs.size() - 1));
-}
-
 }  // namespace internal
 
 using namespace internal;
@@ -94,7 +62,7 @@ HCURSOR load_system_cursor(int id) {
   x11::trap_begin();
   rec.xcursor = XCreateFontCursor(dpy, static_cast<unsigned int>(shape));
   if (x11::trap_end() != 0 || !rec.xcursor) return fail("the X server has no cursor for system cursor %d", id);
-  return add_cursor(std::move(rec));
+  return g_objects.add<CursorRecord>(std::move(rec));
 }
 
 HICON load_system_icon(int id) {
@@ -102,7 +70,7 @@ HICON load_system_icon(int id) {
   CursorRecord rec;
   rec.width = rec.height = 32;
   rec.net_wm_icon = application_icon();
-  return add_cursor(std::move(rec));
+  return g_objects.add<CursorRecord>(std::move(rec));
 }
 
 HBRUSH get_sys_color_brush(int index) {
@@ -140,7 +108,7 @@ HDC get_dc(HWND wnd) {
 }
 
 int release_dc(HWND wnd, HDC h) {
-  DcRecord* d = dc(h);
+  const DcRecord* d = dc(h);
   return (d && d->wnd == wnd) ? 1 : 0;
 }
 

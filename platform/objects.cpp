@@ -1,0 +1,55 @@
+// The one table of the layer's objects, the stock objects that every memory
+// surface starts with, and their release through delete_object.
+#include <tvxp/bitmap.h>
+
+#include "bitmap_internal.h"
+#include "gdi_internal.h"
+#include "objects.h"
+
+namespace tvxp {
+namespace internal {
+
+Objects g_objects;
+
+namespace {
+
+HBITMAP make_stock_bitmap() {
+  DibImage image{};
+  image.width = image.height = 1;
+  image.bits = 1;
+  image.stride = 4;
+  image.pixels = static_cast<uint8_t*>(std::calloc(4, 1));
+  image.colors[1] = 0xFFFFFF;
+  image.color_count = 2;
+  return image.pixels ? g_objects.add<BitmapRecord>(image) : 0;
+}
+
+}  // namespace
+
+// Made with the table, before any object a program asks for.
+const HBITMAP STOCK_BITMAP = make_stock_bitmap();
+const HPALETTE STOCK_PALETTE = g_objects.add<PaletteRecord>(uint16_t{16});
+
+BitmapDeleteHook bitmap_delete_hook = nullptr;
+
+size_t live_surfaces() { return g_objects.live<SurfaceRecord>(); }
+size_t live_palettes() { return g_objects.live<PaletteRecord>(); }
+size_t live_regions() { return g_objects.live<RegionRecord>(); }
+size_t live_global_blocks() { return g_objects.live<BlockRecord>(); }
+
+}  // namespace internal
+
+using namespace internal;
+
+bool delete_object(HGDIOBJ obj) {
+  // Stock objects stay, and a window's shape goes with the window.
+  if (obj == STOCK_BITMAP || obj == STOCK_PALETTE) return false;
+  const RegionRecord* region = g_objects.get<RegionRecord>(obj);
+  if (region && region->owned_by_window) return false;
+  if (const BitmapRecord* bitmap = g_objects.get<BitmapRecord>(obj); bitmap && bitmap_delete_hook)
+    bitmap_delete_hook(obj, bitmap->image);
+  return g_objects.release<BitmapRecord>(obj) || g_objects.release<PaletteRecord>(obj) ||
+         g_objects.release<RegionRecord>(obj);
+}
+
+}  // namespace tvxp
