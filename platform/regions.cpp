@@ -1,5 +1,5 @@
-// Regions as pixman's 32-bit regions: unions, intersections and point tests
-// come from a well-kept implementation rather than region algebra of our own.
+// Regions as pixman's 32-bit regions: unions, copies and point tests come
+// from a well-kept implementation rather than region algebra of our own.
 // Coordinates are clamped to -2^30..2^30, where every extent and every sum of
 // two coordinates still fits the 32 bits pixman computes in.
 #include <tvxp/gdi.h>
@@ -75,36 +75,11 @@ int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode) {
   RegionRecord* d = record(dst);
   RegionRecord* ra = record(a);
   RegionRecord* rb = mode == RGN_COPY ? ra : record(b);
-  if (!d || !ra || !rb) return RGN_ERROR;
+  if (!d || !ra || !rb || (mode != RGN_OR && mode != RGN_COPY)) return RGN_ERROR;
   pixman_region32_t result;
   pixman_region32_init(&result);
-  bool ok = true;
-  switch (mode) {
-    case RGN_AND:
-      ok = pixman_region32_intersect(&result, &ra->region, &rb->region);
-      break;
-    case RGN_OR:
-      ok = pixman_region32_union(&result, &ra->region, &rb->region);
-      break;
-    case RGN_DIFF:
-      ok = pixman_region32_subtract(&result, &ra->region, &rb->region);
-      break;
-    case RGN_XOR: {
-      pixman_region32_t ab, ba;
-      pixman_region32_init(&ab);
-      pixman_region32_init(&ba);
-      ok = pixman_region32_subtract(&ab, &ra->region, &rb->region) &&
-           pixman_region32_subtract(&ba, &rb->region, &ra->region) && pixman_region32_union(&result, &ab, &ba);
-      pixman_region32_fini(&ab);
-      pixman_region32_fini(&ba);
-      break;
-    }
-    case RGN_COPY:
-      ok = pixman_region32_copy(&result, &ra->region);
-      break;
-    default:
-      ok = false;
-  }
+  const bool ok = mode == RGN_OR ? pixman_region32_union(&result, &ra->region, &rb->region)
+                                 : pixman_region32_copy(&result, &ra->region);
   if (!ok) {
     pixman_region32_fini(&result);
     return RGN_ERROR;

@@ -9,7 +9,6 @@
 namespace tvxp {
 
 // Calls the toolkit does without: what the tests read objects back with.
-HRGN create_rect_rgn(int left, int top, int right, int bottom);
 // With `data` null: the size needed. Else writes the region's rectangles
 // (banded, y then x) and returns the size needed, or 0 when `size` is short.
 uint32_t get_region_data(HRGN rgn, uint32_t size, RGNDATA* data);

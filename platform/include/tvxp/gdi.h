@@ -59,10 +59,7 @@ inline constexpr uint32_t BI_RGB = 0;
 inline constexpr UINT DIB_RGB_COLORS = 0;
 inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr uint32_t RDH_RECTANGLES = 1;
-inline constexpr int RGN_AND = 1;
 inline constexpr int RGN_OR = 2;
-inline constexpr int RGN_XOR = 3;
-inline constexpr int RGN_DIFF = 4;
 inline constexpr int RGN_COPY = 5;
 inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
@@ -115,6 +112,12 @@ UINT realize_palette(HDC dc);
 // `size` must hold; empty rectangles are skipped. delete_object releases a
 // region, except one that a window has taken over.
 HRGN ext_create_region(const void* transform, uint32_t size, const RGNDATA* data);
+// The rectangle from (left, top) to (right, bottom), corners in either order;
+// empty when it has no area.
+HRGN create_rect_rgn(int left, int top, int right, int bottom);
+// Puts the union of a and b (RGN_OR) or a copy of a (RGN_COPY; b unused) into
+// dst, which may be a or b; the kind of region the result is (NULLREGION,
+// SIMPLEREGION, COMPLEXREGION), or RGN_ERROR.
 int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode);
 bool pt_in_region(HRGN rgn, int x, int y);
 // Gives a window its shape, for drawing and for input, in the coordinates of

@@ -81,11 +81,16 @@ TEST(Regions, OrOfOverlappingRectanglesIsTheirUnion) {
   EXPECT_FALSE(pt_in_region(a, 12, 2));
   EXPECT_FALSE(pt_in_region(a, 2, 12));
 
-  HRGN c = create_rect_rgn(0, 0, 10, 10);
-  EXPECT_EQ(combine_rgn(c, c, b, RGN_AND), SIMPLEREGION);
-  EXPECT_TRUE(same_rects(rects_of(c), {{5, 5, 10, 10}}));
+  // A copy, into a region of its own.
+  HRGN c = create_rect_rgn(0, 0, 0, 0);
+  EXPECT_TRUE(rects_of(c).empty());
+  EXPECT_EQ(combine_rgn(c, a, 0, RGN_COPY), COMPLEXREGION);
+  EXPECT_TRUE(same_rects(rects_of(c), rects_of(a)));
+  EXPECT_EQ(combine_rgn(c, b, 0, RGN_COPY), SIMPLEREGION);
+  EXPECT_TRUE(same_rects(rects_of(c), {{5, 5, 20, 15}}));
+  EXPECT_TRUE(pt_in_region(a, 0, 0)) << "the source unchanged";
   EXPECT_EQ(combine_rgn(c, a, 0, RGN_OR), RGN_ERROR);
-  EXPECT_EQ(combine_rgn(c, a, b, 99), RGN_ERROR);
+  for (int mode : {1, 3, 4, 99}) EXPECT_EQ(combine_rgn(c, a, b, mode), RGN_ERROR) << "mode " << mode;
 
   // Unsorted, overlapping rectangles in one block give the same union.
   HRGN d = make_region({{5, 5, 20, 15}, {0, 0, 10, 10}, {2, 2, 3, 3}});

@@ -172,6 +172,18 @@ void check_picture(const Picture& p, Variant v) {
   EXPECT_TRUE(same_rects(rects_of(got), rects_of(want)));
   EXPECT_TRUE(tvxp::delete_object(got));
   live.expect_same("after BITMAPTOREGION");
+
+  // The same region from the image already loaded, which stays the caller's.
+  tvxp::HPALETTE pal = 0;
+  const HBITMAP image = LOADBMPFROMFILE(path.c_str(), pal);
+  ASSERT_NE(image, 0u);
+  const HRGN again = IMAGETOREGION(image, pal, p.transcolor, p.tolerance);
+  ASSERT_NE(again, 0u);
+  EXPECT_TRUE(same_rects(rects_of(again), rects_of(want)));
+  EXPECT_TRUE(tvxp::delete_object(again));
+  EXPECT_TRUE(tvxp::delete_object(pal));
+  EXPECT_TRUE(tvxp::delete_object(image));
+  live.expect_same("after IMAGETOREGION");
   tvxp::delete_object(want);
   std::remove(path.c_str());
 }
@@ -221,6 +233,7 @@ TEST(BitmapToRegion, AllTransparentIsAnEmptyRegionNotNone) {
 TEST(BitmapToRegion, FilesThatDoNotLoadGiveNoRegionAndLeaveNothing) {
   Live live;
   EXPECT_EQ(BITMAPTOREGION("/nonexistent/region.bmp", MAGENTA, 1), 0u);
+  EXPECT_EQ(IMAGETOREGION(0, 0, MAGENTA, 1), 0u) << "no image";
   const std::string bad = temp_path("truncated");
   imageio::Bytes bytes = imageio::build_bmp(std::vector<uint8_t>(16, 0x80).data(), 2, 2, 24);
   bytes.resize(bytes.size() - 3);
