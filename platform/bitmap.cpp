@@ -2,9 +2,13 @@
 // read and change its pixels in place.
 #include <tvxp/bitmap.h>
 
+#include <tvxp/file.h>
+
 #include <cstring>
+#include <vector>
 
 #include "bitmap_internal.h"
+#include "bmp_decode.h"
 #include "objects.h"
 
 namespace tvxp {
@@ -43,9 +47,14 @@ size_t live_bitmaps() { return g_objects.live<BitmapRecord>(); }
 using namespace internal;
 
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags) {
-  if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE)) return 0;
+  std::vector<uint8_t> bytes;
+  if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || !read_regular_file(name, &bytes)) return 0;
+  return load_image_from_memory(bytes.data(), bytes.size(), type, cx, cy, flags);
+}
+
+HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int cx, int cy, UINT flags) {
   DibImage image{};
-  if (!read_bmp_file(name, &image, nullptr)) return 0;
+  if (type != IMAGE_BITMAP || !decode_bmp(bytes, size, &image, nullptr)) return 0;
   if ((cx != 0 && cx != image.width) || (cy != 0 && cy != image.height)) {
     free_dib(&image);
     return 0;

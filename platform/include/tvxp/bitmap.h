@@ -2,6 +2,7 @@
 // them. Needs no display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <tvxp/types.h>
@@ -35,6 +36,11 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 // fewer) becomes the window colour, white; deeper images have no table and are
 // left as they are. Returns 0 when the file cannot be read or decoded.
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags);
+// load_image for a BMP file already read into memory (`size` bytes at
+// `bytes`), so that a caller that reads the file for its own purposes reads it
+// once; LR_LOADFROMFILE is not needed. The bitmap keeps no reference to the
+// bytes.
+HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int cx, int cy, UINT flags);
 
 // Fills a BITMAP for a bitmap handle; `size` must be at least sizeof(BITMAP).
 // Returns the bytes written, 0 for anything else; with `out` null it returns

@@ -3,14 +3,17 @@
 #include <tarvex/texture.h>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +25,41 @@
 #include "toolkit_window.h"
 #include "image_writer.h"
 #include "test_support.h"
+
+namespace {
+
+// Files our own code opened and looked up, by path: the linker routes the
+// calls through the wrappers below.
+std::map<std::string, int>& opens() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+std::map<std::string, int>& lookups() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+
+}  // namespace
+
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+int __wrap_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (path) ++opens()[path];
+  return __real_open(path, flags, mode);
+}
+int __real_stat(const char* path, struct stat* st);
+int __wrap_stat(const char* path, struct stat* st) {
+  if (path) ++lookups()[path];
+  return __real_stat(path, st);
+}
+}
 
 namespace {
 
@@ -146,6 +184,23 @@ TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   EXPECT_EQ(level_param(0, GL_TEXTURE_HEIGHT), h);
   EXPECT_EQ(read_back(GL_RGB, 3), want);
   EXPECT_TRUE(tvx_test::boxes().empty());
+}
+
+// The depth and the pixels come from one reading of the file, which is not
+// looked up first either; a missing file is tried once too.
+TEST_F(Textures, BmpFileIsOpenedOnce) {
+  const std::vector<uint8_t> rgba = picture(3, 2);
+  const std::string path = tvx_test::write_fixture("once.bmp", imageio::build_bmp(rgba.data(), 3, 2, 24));
+  const std::string missing = tvx_test::scratch_dir() + "/none.bmp";
+  for (const std::string& p : {path, missing}) {
+    SCOPED_TRACE(p);
+    opens().clear();
+    lookups().clear();
+    TEXTURELOADID(p.c_str(), 7);
+    EXPECT_EQ(opens()[p], 1);
+    EXPECT_EQ(lookups()[p], 0);
+  }
+  EXPECT_EQ(read_back(GL_RGB, 3), Bytes()) << "the missing file's slot has no image";
 }
 
 TEST_F(Textures, Bmp32GoesUpAsBgraWithoutSwapping) {
