@@ -7,12 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "bitmap_internal.h"
 #include "bmp_decode.h"
 #include "objects.h"
 
 namespace tvxp {
-namespace internal {
+
+using namespace internal;
+
 namespace {
 
 // The window colour that a transparent palette entry takes.
@@ -33,19 +34,6 @@ uint32_t first_index(const DibImage& image) {
 
 }  // namespace
 
-DibImage* bitmap_image(HBITMAP h) {
-  BitmapRecord* rec = g_objects.get<BitmapRecord>(h);
-  return rec ? &rec->image : nullptr;
-}
-
-HBITMAP add_bitmap(const DibImage& image) { return g_objects.add<BitmapRecord>(image); }
-
-size_t live_bitmaps() { return g_objects.live<BitmapRecord>(); }
-
-}  // namespace internal
-
-using namespace internal;
-
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags) {
   std::vector<uint8_t> bytes;
   if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || !read_regular_file(name, &bytes)) return 0;
@@ -63,14 +51,15 @@ HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int
     const uint32_t i = first_index(image);
     if (i < image.color_count) image.colors[i] = WINDOW_COLOUR;
   }
-  HBITMAP h = add_bitmap(image);
+  const HBITMAP h = g_objects.add<BitmapRecord>(image);
   if (!h) free_dib(&image);
   return h;
 }
 
 int get_object(HGDIOBJ obj, int size, void* out) {
-  const DibImage* image = bitmap_image(obj);
-  if (!image) return 0;
+  const BitmapRecord* rec = g_objects.get<BitmapRecord>(obj);
+  if (!rec) return 0;
+  const DibImage* image = &rec->image;
   if (!out) return static_cast<int>(sizeof(BITMAP));
   if (size < static_cast<int>(sizeof(BITMAP))) return 0;
   BITMAP bm{};

@@ -2,8 +2,6 @@
 // surface starts with, and their release through delete_object.
 #include <tvxp/bitmap.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
 #include "objects.h"
 
 namespace tvxp {
@@ -30,12 +28,6 @@ HBITMAP make_stock_bitmap() {
 const HBITMAP STOCK_BITMAP = make_stock_bitmap();
 const HPALETTE STOCK_PALETTE = g_objects.add<PaletteRecord>(uint16_t{16});
 
-BitmapDeleteHook bitmap_delete_hook = nullptr;
-
-size_t live_surfaces() { return g_objects.live<SurfaceRecord>(); }
-size_t live_palettes() { return g_objects.live<PaletteRecord>(); }
-size_t live_regions() { return g_objects.live<RegionRecord>(); }
-size_t live_global_blocks() { return g_objects.live<BlockRecord>(); }
 
 }  // namespace internal
 
@@ -46,8 +38,6 @@ bool delete_object(HGDIOBJ obj) {
   if (obj == STOCK_BITMAP || obj == STOCK_PALETTE) return false;
   const RegionRecord* region = g_objects.get<RegionRecord>(obj);
   if (region && region->owned_by_window) return false;
-  if (const BitmapRecord* bitmap = g_objects.get<BitmapRecord>(obj); bitmap && bitmap_delete_hook)
-    bitmap_delete_hook(obj, bitmap->image);
   return g_objects.release<BitmapRecord>(obj) || g_objects.release<PaletteRecord>(obj) ||
          g_objects.release<RegionRecord>(obj);
 }

@@ -10,8 +10,7 @@
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -36,10 +35,10 @@ HRGN make_region(const std::vector<RECT>& rects) {
 
 // The region's banded rectangles.
 std::vector<RECT> rects_of(HRGN rgn) {
-  const uint32_t size = get_region_data(rgn, 0, nullptr);
+  const uint32_t size = internal::get_region_data(rgn, 0, nullptr);
   EXPECT_GE(size, sizeof(RGNDATAHEADER));
   std::vector<uint8_t> block(size);
-  EXPECT_EQ(get_region_data(rgn, size, reinterpret_cast<RGNDATA*>(block.data())), size);
+  EXPECT_EQ(internal::get_region_data(rgn, size, reinterpret_cast<RGNDATA*>(block.data())), size);
   RGNDATAHEADER hdr;
   std::memcpy(&hdr, block.data(), sizeof hdr);
   EXPECT_EQ(hdr.dwSize, 32u);
@@ -133,7 +132,7 @@ TEST(Regions, EmptyDataGivesAnEmptyRegionAndEmptyRectanglesAreSkipped) {
   Live live;
   HRGN empty = make_region({});
   ASSERT_NE(empty, 0u) << "an empty region is a region";
-  EXPECT_EQ(get_region_data(empty, 0, nullptr), 32u);
+  EXPECT_EQ(internal::get_region_data(empty, 0, nullptr), 32u);
   EXPECT_TRUE(rects_of(empty).empty());
   EXPECT_FALSE(pt_in_region(empty, 0, 0));
   HRGN skipped = make_region({{5, 5, 5, 9}, {4, 4, 9, 4}, {9, 9, 3, 3}, {1, 1, 2, 2}});
@@ -145,7 +144,7 @@ TEST(Regions, EmptyDataGivesAnEmptyRegionAndEmptyRectanglesAreSkipped) {
   EXPECT_EQ(combine_rgn(flat, flat, empty, RGN_OR), NULLREGION);
   // Data that does not fit the size given is not written.
   std::vector<uint8_t> small(40);
-  EXPECT_EQ(get_region_data(skipped, 40, reinterpret_cast<RGNDATA*>(small.data())), 0u);
+  EXPECT_EQ(internal::get_region_data(skipped, 40, reinterpret_cast<RGNDATA*>(small.data())), 0u);
   for (HRGN h : {empty, skipped, flat}) delete_object(h);
   live.expect_same();
 }

@@ -8,7 +8,7 @@
 #include <tvxp/gl.h>
 #include <tvxp/window.h>
 
-#include "gdi_internal.h"
+#include "readback.h"
 #include "test_support.h"
 #include "window_queries.h"
 

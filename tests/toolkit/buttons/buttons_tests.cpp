@@ -21,8 +21,7 @@
 #include <tvxp/gdi.h>
 #include <tvxp/window.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 #include "window_queries.h"

@@ -11,8 +11,7 @@
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -51,9 +50,9 @@ std::string write_picture(const std::string& name, int w, int h, uint32_t (*colo
 }
 
 std::vector<tvxp::RECT> rects_of(HRGN rgn) {
-  const uint32_t size = tvxp::get_region_data(rgn, 0, nullptr);
+  const uint32_t size = tvxp::internal::get_region_data(rgn, 0, nullptr);
   std::vector<uint8_t> block(size);
-  EXPECT_EQ(tvxp::get_region_data(rgn, size, reinterpret_cast<tvxp::RGNDATA*>(block.data())), size);
+  EXPECT_EQ(tvxp::internal::get_region_data(rgn, size, reinterpret_cast<tvxp::RGNDATA*>(block.data())), size);
   tvxp::RGNDATAHEADER hdr;
   std::memcpy(&hdr, block.data(), sizeof hdr);
   std::vector<tvxp::RECT> out(hdr.nCount);

@@ -21,7 +21,7 @@
 #include <tarvex/tga.h>
 #include <tvxp/bitmap.h>
 
-#include "bitmap_internal.h"
+#include "readback.h"
 #include "toolkit_window.h"
 #include "image_writer.h"
 #include "test_support.h"
@@ -37,6 +37,19 @@ std::map<std::string, int>& opens() {
 std::map<std::string, int>& lookups() {
   static std::map<std::string, int> counts;
   return counts;
+}
+
+// What the toolkit's last glTexImage2D was handed: the format and size, and
+// the memory it was read from, each row with the padding after it that the
+// unpack alignment in force skips.
+struct Upload {
+  GLenum format = 0;
+  GLsizei width = 0, height = 0;
+  std::vector<uint8_t> memory;
+};
+Upload& last_upload() {
+  static Upload upload;
+  return upload;
 }
 
 }  // namespace
@@ -58,6 +71,19 @@ int __real_stat(const char* path, struct stat* st);
 int __wrap_stat(const char* path, struct stat* st) {
   if (path) ++lookups()[path];
   return __real_stat(path, st);
+}
+void __real_glTexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels);
+void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels) {
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  const size_t row = size_t(width) * (format == GL_RGB ? 3 : 4);
+  const size_t stride = (row + size_t(alignment) - 1) / size_t(alignment) * size_t(alignment);
+  Upload& up = last_upload();
+  up = {format, width, height, {}};
+  if (pixels) up.memory.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + stride * height);
+  __real_glTexImage2D(target, level, internal_format, width, height, border, format, type, pixels);
 }
 }
 
@@ -134,17 +160,10 @@ class Textures : public ::testing::Test {
   }
   void TearDown() override {
     tvx_test::stop_recording_boxes();
-    tvxp::internal::bitmap_delete_hook = nullptr;
     GL_MIN_FILTER = GL_LINEAR;
     GL_MAG_FILTER = GL_LINEAR;
   }
 };
-
-// What a 24-bit bitmap held when the loader released it.
-Bytes g_released;
-void keep_released(tvxp::HBITMAP, const tvxp::DibImage& image) {
-  g_released.assign(image.pixels, image.pixels + size_t{image.stride} * image.height);
-}
 
 TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   // 6 pixels of 3 bytes: rows of 18 bytes padded to 20. The padding bytes
@@ -159,22 +178,26 @@ TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   }
   const std::string path = tvx_test::write_fixture("wall24.bmp", file);
   const size_t live = tvxp::internal::live_bitmaps();
-  g_released.clear();
-  tvxp::internal::bitmap_delete_hook = keep_released;
+  last_upload() = {};
 
   TEXTURELOADID(path.c_str(), 3);
 
-  // The bitmap's own memory: R, G, B in every pixel, padding as stored.
-  ASSERT_EQ(g_released.size(), size_t{stride} * h) << "the bitmap is released after the upload";
+  // The bitmap's own memory, as the upload read it: R, G, B in every pixel,
+  // padding as stored.
+  const Upload& up = last_upload();
+  EXPECT_EQ(up.format, static_cast<GLenum>(GL_RGB));
+  EXPECT_EQ(up.width, w);
+  EXPECT_EQ(up.height, h);
+  ASSERT_EQ(up.memory.size(), size_t{stride} * h);
   const Bytes want = bottom_up(rgba, w, h, 3);
   for (int r = 0; r < h; ++r) {
-    EXPECT_EQ(Bytes(g_released.begin() + r * stride, g_released.begin() + r * stride + 18),
+    EXPECT_EQ(Bytes(up.memory.begin() + r * stride, up.memory.begin() + r * stride + 18),
               Bytes(want.begin() + r * 18, want.begin() + (r + 1) * 18))
         << "row " << r;
-    EXPECT_EQ(g_released[r * stride + 18], 0xA0 + r);
-    EXPECT_EQ(g_released[r * stride + 19], 0xB0 + r);
+    EXPECT_EQ(up.memory[r * stride + 18], 0xA0 + r);
+    EXPECT_EQ(up.memory[r * stride + 19], 0xB0 + r);
   }
-  EXPECT_EQ(tvxp::internal::live_bitmaps(), live) << "no bitmap stays behind";
+  EXPECT_EQ(tvxp::internal::live_bitmaps(), live) << "the bitmap is released after the upload";
 
   // The texture: bound in the slot, the bottom row first, no skew.
   ASSERT_NE(TEXTUREID2[3], 0u);
