@@ -24,10 +24,10 @@ HBITMAP make_stock_bitmap() {
 
 }  // namespace
 
-// Made with the table, before any object a program asks for.
+// Here, after the table, so that they are made after it (initialisation
+// follows the order within a file) and before any object a program asks for.
 const HBITMAP STOCK_BITMAP = make_stock_bitmap();
 const HPALETTE STOCK_PALETTE = g_objects.add<PaletteRecord>(uint16_t{16});
-
 
 }  // namespace internal
 

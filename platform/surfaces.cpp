@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "objects.h"
 #include "pixel_channels.h"
@@ -241,7 +242,6 @@ UINT get_dib_color_table(HDC h, UINT start, UINT count, RGBQUAD* out) {
   return n;
 }
 
-// A halftone palette has 256 entries.
 HPALETTE create_halftone_palette(HDC) { return g_objects.add<PaletteRecord>(uint16_t{256}); }
 
 HPALETTE create_palette(const LOGPALETTE* palette) {
