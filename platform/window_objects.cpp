@@ -15,16 +15,6 @@ namespace tvxp {
 namespace internal {
 namespace {
 
-// Brushes are never released: one of each colour serves every caller.
-HBRUSH add_brush(bool null_brush, uint32_t rgb) {
-  static std::vector<HBRUSH> made;
-  for (HBRUSH h : made)
-    if (brush(h)->null_brush == null_brush && brush(h)->rgb == rgb) return h;
-  const HBRUSH h = g_objects.add<BrushRecord>(null_brush, rgb);
-  if (h) made.push_back(h);
-  return h;
-}
-
 // The application icon: a small window with a blue caption, drawn here
 // since there is no system icon to borrow.
 std::vector<unsigned long> application_icon() {
@@ -73,31 +63,15 @@ HICON load_system_icon(int id) {
   return g_objects.add<CursorRecord>(std::move(rec));
 }
 
+// One brush of each kind serves every caller; brushes are never released.
 HBRUSH get_sys_color_brush(int index) {
-  // The colours of the classic 3-D look.
-  switch (index) {
-    case COLOR_BTNFACE:
-      return add_brush(false, 0xF0F0F0);
-    case COLOR_WINDOW:
-      return add_brush(false, 0xFFFFFF);
-    case COLOR_WINDOWTEXT:
-      return add_brush(false, 0x000000);
-    default:
-      return add_brush(false, 0xC0C0C0);
-  }
+  static const HBRUSH face = g_objects.add<BrushRecord>(false, 0xF0F0F0u);
+  return index == COLOR_BTNFACE ? face : 0;
 }
 
 HGDIOBJ get_stock_object(int index) {
-  switch (index) {
-    case WHITE_BRUSH:
-      return add_brush(false, 0xFFFFFF);
-    case BLACK_BRUSH:
-      return add_brush(false, 0x000000);
-    case NULL_BRUSH:
-      return add_brush(true, 0);
-    default:
-      return 0;
-  }
+  static const HBRUSH none = g_objects.add<BrushRecord>(true, 0u);
+  return index == NULL_BRUSH ? none : 0;
 }
 
 HDC get_dc(HWND wnd) {

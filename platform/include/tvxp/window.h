@@ -106,17 +106,13 @@ inline constexpr int IDC_APPSTARTING = 32650;
 inline constexpr int IDC_HELP = 32651;
 // The one system icon, for load_system_icon.
 inline constexpr int IDI_APPLICATION = 32512;
-// System colours, for get_sys_color_brush.
-inline constexpr int COLOR_WINDOW = 5;
-inline constexpr int COLOR_WINDOWTEXT = 8;
-inline constexpr int COLOR_BTNFACE = 15;  // the face of 3-D controls
-// Stock objects, for get_stock_object.
-inline constexpr int WHITE_BRUSH = 0;
-inline constexpr int BLACK_BRUSH = 4;
-inline constexpr int NULL_BRUSH = 5;  // paints nothing: the window paints everything itself
+// The system colour of get_sys_color_brush: the face of 3-D controls.
+inline constexpr int COLOR_BTNFACE = 15;
+// The stock object of get_stock_object: a brush that paints nothing, for a
+// window that paints everything itself.
+inline constexpr int NULL_BRUSH = 5;
 
-// Cursors, icons and brushes by the names above: an id without a name gives
-// 0, a system colour without one a grey brush.
+// Cursors, icons and brushes by the names above; 0 for any other value.
 HCURSOR load_system_cursor(int id);
 HCURSOR load_cursor_from_file(const char* file_name);
 HICON load_system_icon(int id);

@@ -144,7 +144,7 @@ TEST(Bitmap, GetObjectNeedsRoomForTheRecord) {
   EXPECT_EQ(get_object(bmp, 0, nullptr), static_cast<int>(sizeof(BITMAP)));
   EXPECT_EQ(get_object(bmp, sizeof(BITMAP) - 1, &bm), 0);
   EXPECT_EQ(get_object(0, sizeof bm, &bm), 0);
-  EXPECT_EQ(get_object(get_stock_object(WHITE_BRUSH), sizeof bm, &bm), 0) << "a brush is no bitmap";
+  EXPECT_EQ(get_object(get_stock_object(NULL_BRUSH), sizeof bm, &bm), 0) << "a brush is no bitmap";
   EXPECT_TRUE(delete_object(bmp));
 }
 
@@ -170,7 +170,7 @@ TEST(Bitmap, DeleteReleasesOnceAndInvalidatesTheHandle) {
   EXPECT_EQ(internal::live_bitmaps(), live);
 
   EXPECT_FALSE(delete_object(0));
-  EXPECT_FALSE(delete_object(get_stock_object(WHITE_BRUSH))) << "brushes are not released here";
+  EXPECT_FALSE(delete_object(get_stock_object(NULL_BRUSH))) << "brushes are not released here";
 }
 
 TEST(Bitmap, LoadTransparentWhitensThePaletteEntryOfTheFirstPixel) {

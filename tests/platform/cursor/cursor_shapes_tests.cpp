@@ -37,9 +37,7 @@ constexpr Named kNumbers[] = {
     {tvxp::IDC_SIZENWSE, 32642}, {tvxp::IDC_SIZENESW, 32643}, {tvxp::IDC_SIZEWE, 32644},
     {tvxp::IDC_SIZENS, 32645},  {tvxp::IDC_SIZEALL, 32646},  {tvxp::IDC_NO, 32648},
     {tvxp::IDC_HAND, 32649},    {tvxp::IDC_APPSTARTING, 32650}, {tvxp::IDC_HELP, 32651},
-    {tvxp::IDI_APPLICATION, 32512}, {tvxp::COLOR_WINDOW, 5}, {tvxp::COLOR_WINDOWTEXT, 8},
-    {tvxp::COLOR_BTNFACE, 15},  {tvxp::WHITE_BRUSH, 0},      {tvxp::BLACK_BRUSH, 4},
-    {tvxp::NULL_BRUSH, 5},
+    {tvxp::IDI_APPLICATION, 32512}, {tvxp::COLOR_BTNFACE, 15}, {tvxp::NULL_BRUSH, 5},
 };
 
 TEST(CursorShapes, NamesHoldTheNumbersProgramsPass) {

@@ -1,5 +1,5 @@
-// Regions, sections, block copies between memory surfaces, palettes and
-// movable blocks. None of these needs a display.
+// Regions, sections, block copies between memory surfaces, palettes, brushes
+// and movable blocks. None of these needs a display.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
+#include <tvxp/window.h>
 
 #include "readback.h"
 #include "image_writer.h"
@@ -496,6 +497,19 @@ TEST(Palettes, APaletteKeepsItsEntryCountAndIsSelectedIntoMemorySurfaces) {
   EXPECT_TRUE(delete_object(half));
   delete_dc(dc);
   live.expect_same();
+}
+
+TEST(Brushes, TheFaceColourAndTheNullBrushOneHandleEach) {
+  const HBRUSH face = get_sys_color_brush(COLOR_BTNFACE);
+  const HGDIOBJ none = get_stock_object(NULL_BRUSH);
+  ASSERT_NE(face, 0u);
+  ASSERT_NE(none, 0u);
+  EXPECT_NE(face, none);
+  EXPECT_EQ(get_sys_color_brush(COLOR_BTNFACE), face) << "one brush serves every caller";
+  EXPECT_EQ(get_stock_object(NULL_BRUSH), none);
+  for (int other : {-1, 0, 5, 8, 14, 16}) EXPECT_EQ(get_sys_color_brush(other), 0u) << other;
+  for (int other : {-1, 0, 4, 6}) EXPECT_EQ(get_stock_object(other), 0u) << other;
+  EXPECT_FALSE(delete_object(face)) << "brushes are not released";
 }
 
 TEST(GlobalMemory, MovableBlocksLockGrowAndFree) {
