@@ -14,43 +14,15 @@ namespace tvxp {
 
 using namespace internal;
 
-namespace {
-
-// The window colour that a transparent palette entry takes.
-constexpr uint32_t WINDOW_COLOUR = 0xFFFFFF;
-
-// The palette index of the first stored pixel of a 1-, 4- or 8-bit image.
-uint32_t first_index(const DibImage& image) {
-  const uint8_t b = image.pixels[0];
-  switch (image.bits) {
-    case 1:
-      return b >> 7;
-    case 4:
-      return b >> 4;
-    default:
-      return b;
-  }
-}
-
-}  // namespace
-
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags) {
   std::vector<uint8_t> bytes;
   if (!name || type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || !read_regular_file(name, &bytes)) return 0;
   return load_image_from_memory(bytes.data(), bytes.size(), type, cx, cy, flags);
 }
 
-HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int cx, int cy, UINT flags) {
+HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int cx, int cy, UINT) {
   DibImage image{};
-  if (type != IMAGE_BITMAP || !decode_bmp(bytes, size, &image, nullptr)) return 0;
-  if ((cx != 0 && cx != image.width) || (cy != 0 && cy != image.height)) {
-    free_dib(&image);
-    return 0;
-  }
-  if ((flags & LR_LOADTRANSPARENT) && image.bits <= 8) {
-    const uint32_t i = first_index(image);
-    if (i < image.color_count) image.colors[i] = WINDOW_COLOUR;
-  }
+  if (type != IMAGE_BITMAP || cx != 0 || cy != 0 || !decode_bmp(bytes, size, &image, nullptr)) return 0;
   const HBITMAP h = g_objects.add<BitmapRecord>(image);
   if (!h) free_dib(&image);
   return h;

@@ -28,13 +28,11 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 // Loads the BMP file `name` (LR_LOADFROMFILE is required: there are no
 // resources to load from) as a device-independent bitmap in the file's own
-// depth and row order: 24-bit pixels as B, G, R bytes, 32-bit pixels as
-// B, G, R, A bytes, rows padded to 4 bytes. Bitmaps always keep the file's
-// depth, so LR_CREATEDIBSECTION changes nothing. cx and cy must be 0 or the
-// image's own size (there is no resampling). With LR_LOADTRANSPARENT the
-// colour-table entry of the first stored pixel of a palette image (8 bits or
-// fewer) becomes the window colour, white; deeper images have no table and are
-// left as they are. Returns 0 when the file cannot be read or decoded.
+// depth, row order and colours: 24-bit pixels as B, G, R bytes, 32-bit pixels
+// as B, G, R, A bytes, rows padded to 4 bytes. A bitmap is always kept as
+// stored, so LR_CREATEDIBSECTION and LR_LOADTRANSPARENT change nothing. cx
+// and cy must be 0: the image keeps its own size. Returns 0 when the file
+// cannot be read or decoded.
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags);
 // load_image for a BMP file already read into memory (`size` bytes at
 // `bytes`), so that a caller that reads the file for its own purposes reads it
