@@ -101,7 +101,8 @@ void TEXTURELOADID(const char* BMPFILE, int32_t NUM) {
   // A slot outside the table would be written past its end.
   if (NUM < 0 || NUM >= BMP_SLOTS) return;
   // The file is read once: its header gives the depth and the same bytes the
-  // bitmap. A missing or unreadable file leaves no bytes, and neither.
+  // bitmap. A missing or unreadable file leaves no bytes, so neither a depth
+  // nor a bitmap.
   std::vector<uint8_t> BYTES;
   tvxp::read_regular_file(BMPFILE, &BYTES);
   const int32_t FORMAT = BMPDEPTH(BYTES.data(), BYTES.size());

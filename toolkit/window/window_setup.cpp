@@ -66,10 +66,11 @@ const int STATUS_ID = 30482;
 
 // The system cursor of each cursor code (ARROW ... HELP); 0 where the code
 // names none.
-const int SYSTEM_CURSOR[17] = {
-    0,                  tvxp::IDC_ARROW,  tvxp::IDC_IBEAM,  tvxp::IDC_WAIT,        tvxp::IDC_CROSS, tvxp::IDC_UPARROW,
-    tvxp::IDC_SIZE,     0,                tvxp::IDC_SIZENWSE, tvxp::IDC_SIZENESW, tvxp::IDC_SIZEWE, tvxp::IDC_SIZENS,
-    tvxp::IDC_SIZEALL,  tvxp::IDC_NO,     tvxp::IDC_HAND,   tvxp::IDC_APPSTARTING, tvxp::IDC_HELP};
+const int SYSTEM_CURSOR[17] = {0,
+                               tvxp::IDC_ARROW,    tvxp::IDC_IBEAM,    tvxp::IDC_WAIT,   tvxp::IDC_CROSS,
+                               tvxp::IDC_UPARROW,  tvxp::IDC_SIZE,     0,                tvxp::IDC_SIZENWSE,
+                               tvxp::IDC_SIZENESW, tvxp::IDC_SIZEWE,   tvxp::IDC_SIZENS, tvxp::IDC_SIZEALL,
+                               tvxp::IDC_NO,       tvxp::IDC_HAND,     tvxp::IDC_APPSTARTING, tvxp::IDC_HELP};
 
 tvxp::HCURSOR class_cursor() {
   if (SETTYPECURSOR == FILECURSOR) return tvxp::load_cursor_from_file(CURSORFILE ? CURSORFILE : "");
