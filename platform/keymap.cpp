@@ -3,6 +3,8 @@
 
 #include <X11/keysym.h>
 
+#include <tvxp/types.h>
+
 namespace tvxp::internal::x11 {
 namespace {
 
@@ -11,87 +13,88 @@ bool is_keypad(unsigned long sym) { return sym >= XK_KP_Space && sym <= XK_KP_Eq
 // Keysyms that are neither letters nor digits, by virtual-key code.
 struct KeyCode {
   unsigned long sym;
-  uint32_t vk;
+  WPARAM vk;
 };
 
 constexpr KeyCode kCodes[] = {
-    {XK_BackSpace, 8},
-    {XK_Tab, 9},
-    {XK_KP_Begin, 12},
-    {XK_Return, 13},
-    {XK_KP_Enter, 13},
-    {XK_Shift_L, 16},
-    {XK_Shift_R, 16},
-    {XK_Control_L, 17},
-    {XK_Control_R, 17},
-    {XK_Alt_L, 18},
-    {XK_Alt_R, 18},
-    {XK_Meta_L, 18},
-    {XK_Meta_R, 18},
-    {XK_ISO_Level3_Shift, 18},  // AltGr
-    {XK_Pause, 19},
-    {XK_Caps_Lock, 20},
-    {XK_Escape, 27},
-    {XK_space, 32},
-    {XK_Prior, 33},
-    {XK_KP_Prior, 33},
-    {XK_Next, 34},
-    {XK_KP_Next, 34},
-    {XK_End, 35},
-    {XK_KP_End, 35},
-    {XK_Home, 36},
-    {XK_KP_Home, 36},
-    {XK_Left, 37},
-    {XK_KP_Left, 37},
-    {XK_Up, 38},
-    {XK_KP_Up, 38},
-    {XK_Right, 39},
-    {XK_KP_Right, 39},
-    {XK_Down, 40},
-    {XK_KP_Down, 40},
-    {XK_Print, 44},
-    {XK_Insert, 45},
-    {XK_KP_Insert, 45},
-    {XK_Delete, 46},
-    {XK_KP_Delete, 46},
-    {XK_Super_L, 91},
-    {XK_Super_R, 92},
-    {XK_Menu, 93},
-    {XK_KP_Multiply, 106},
-    {XK_KP_Add, 107},
-    {XK_KP_Separator, 108},
-    {XK_KP_Subtract, 109},
-    {XK_KP_Decimal, 110},
-    {XK_KP_Divide, 111},
-    {XK_Num_Lock, 144},
-    {XK_Scroll_Lock, 145},
-    {XK_semicolon, 186},
-    {XK_equal, 187},
-    {XK_comma, 188},
-    {XK_minus, 189},
-    {XK_period, 190},
-    {XK_slash, 191},
-    {XK_grave, 192},
-    {XK_bracketleft, 219},
-    {XK_backslash, 220},
-    {XK_bracketright, 221},
-    {XK_apostrophe, 222},
-    {XK_less, 226},  // the extra key beside left Shift on 102-key boards
+    {XK_BackSpace, VK_BACK},
+    {XK_Tab, VK_TAB},
+    {XK_KP_Begin, VK_CLEAR},
+    {XK_Return, VK_RETURN},
+    {XK_KP_Enter, VK_RETURN},
+    {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},
+    {XK_Control_L, VK_CONTROL},
+    {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU},
+    {XK_Alt_R, VK_MENU},
+    {XK_Meta_L, VK_MENU},
+    {XK_Meta_R, VK_MENU},
+    {XK_ISO_Level3_Shift, VK_MENU},  // AltGr
+    {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL},
+    {XK_Escape, VK_ESCAPE},
+    {XK_space, VK_SPACE},
+    {XK_Prior, VK_PRIOR},
+    {XK_KP_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_KP_Next, VK_NEXT},
+    {XK_End, VK_END},
+    {XK_KP_End, VK_END},
+    {XK_Home, VK_HOME},
+    {XK_KP_Home, VK_HOME},
+    {XK_Left, VK_LEFT},
+    {XK_KP_Left, VK_LEFT},
+    {XK_Up, VK_UP},
+    {XK_KP_Up, VK_UP},
+    {XK_Right, VK_RIGHT},
+    {XK_KP_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},
+    {XK_KP_Down, VK_DOWN},
+    {XK_Print, VK_SNAPSHOT},
+    {XK_Insert, VK_INSERT},
+    {XK_KP_Insert, VK_INSERT},
+    {XK_Delete, VK_DELETE},
+    {XK_KP_Delete, VK_DELETE},
+    {XK_Super_L, VK_LWIN},
+    {XK_Super_R, VK_RWIN},
+    {XK_Menu, VK_APPS},
+    {XK_KP_Multiply, VK_MULTIPLY},
+    {XK_KP_Add, VK_ADD},
+    {XK_KP_Separator, VK_SEPARATOR},
+    {XK_KP_Subtract, VK_SUBTRACT},
+    {XK_KP_Decimal, VK_DECIMAL},
+    {XK_KP_Divide, VK_DIVIDE},
+    {XK_Num_Lock, VK_NUMLOCK},
+    {XK_Scroll_Lock, VK_SCROLL},
+    {XK_semicolon, VK_OEM_1},
+    {XK_equal, VK_OEM_PLUS},
+    {XK_comma, VK_OEM_COMMA},
+    {XK_minus, VK_OEM_MINUS},
+    {XK_period, VK_OEM_PERIOD},
+    {XK_slash, VK_OEM_2},
+    {XK_grave, VK_OEM_3},
+    {XK_bracketleft, VK_OEM_4},
+    {XK_backslash, VK_OEM_5},
+    {XK_bracketright, VK_OEM_6},
+    {XK_apostrophe, VK_OEM_7},
+    {XK_less, VK_OEM_102},  // the extra key beside left Shift on 102-key boards
 };
 
 // The main block of a US board by evdev keycode (the Linux key number + 8):
 // the keys a layout relabels.
 struct PositionCode {
   unsigned keycode;
-  uint32_t vk;
+  WPARAM vk;
 };
 
 constexpr PositionCode kUsPositions[] = {
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'}, {18, '9'}, {19, '0'},
-    {20, 189}, {21, 187}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'}, {31, 'I'},
-    {32, 'O'}, {33, 'P'}, {34, 219}, {35, 221}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'}, {42, 'G'}, {43, 'H'},
-    {44, 'J'}, {45, 'K'}, {46, 'L'}, {47, 186}, {48, 222}, {49, 192}, {51, 220}, {52, 'Z'}, {53, 'X'}, {54, 'C'},
-    {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'}, {59, 188}, {60, 190}, {61, 191}, {94, 226},
+    {20, VK_OEM_MINUS}, {21, VK_OEM_PLUS}, {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'},
+    {30, 'U'}, {31, 'I'}, {32, 'O'}, {33, 'P'}, {34, VK_OEM_4}, {35, VK_OEM_6}, {38, 'A'}, {39, 'S'}, {40, 'D'},
+    {41, 'F'}, {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {47, VK_OEM_1}, {48, VK_OEM_7}, {49, VK_OEM_3},
+    {51, VK_OEM_5}, {52, 'Z'}, {53, 'X'}, {54, 'C'}, {55, 'V'}, {56, 'B'}, {57, 'N'}, {58, 'M'}, {59, VK_OEM_COMMA},
+    {60, VK_OEM_PERIOD}, {61, VK_OEM_2}, {94, VK_OEM_102},
 };
 
 bool is_digit(unsigned long sym) { return sym >= XK_0 && sym <= XK_9; }
@@ -99,13 +102,14 @@ bool is_digit(unsigned long sym) { return sym >= XK_0 && sym <= XK_9; }
 bool is_latin_letter(unsigned long sym) { return (sym >= XK_a && sym <= XK_z) || (sym >= XK_A && sym <= XK_Z); }
 
 uint32_t vk_from_keysym(unsigned long sym) {
-  if (sym >= XK_a && sym <= XK_z) return static_cast<uint32_t>(sym - XK_a) + 65;
-  if (sym >= XK_A && sym <= XK_Z) return static_cast<uint32_t>(sym - XK_A) + 65;
-  if (sym >= XK_0 && sym <= XK_9) return static_cast<uint32_t>(sym - XK_0) + 48;
-  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<uint32_t>(sym - XK_KP_0) + 96;
-  if (sym >= XK_F1 && sym <= XK_F24) return static_cast<uint32_t>(sym - XK_F1) + 112;
+  // Letters by their capital, digits by themselves.
+  if (sym >= XK_a && sym <= XK_z) return static_cast<uint32_t>(sym - XK_a) + 'A';
+  if (sym >= XK_A && sym <= XK_Z) return static_cast<uint32_t>(sym - XK_A) + 'A';
+  if (sym >= XK_0 && sym <= XK_9) return static_cast<uint32_t>(sym - XK_0) + '0';
+  if (sym >= XK_KP_0 && sym <= XK_KP_9) return static_cast<uint32_t>(sym - XK_KP_0 + VK_NUMPAD0);
+  if (sym >= XK_F1 && sym <= XK_F24) return static_cast<uint32_t>(sym - XK_F1 + VK_F1);
   for (const KeyCode& k : kCodes)
-    if (k.sym == sym) return k.vk;
+    if (k.sym == sym) return static_cast<uint32_t>(k.vk);
   return 0;
 }
 
@@ -120,7 +124,7 @@ uint32_t vk_from_keysyms(unsigned long keysym0, unsigned long keysym1, bool num_
   }
   // A digit row whose first level is punctuation or accented letters (the
   // French one) still gives the digits of its second level.
-  if (is_digit(keysym1) && !is_digit(keysym0)) return static_cast<uint32_t>(keysym1 - XK_0) + 48;
+  if (is_digit(keysym1) && !is_digit(keysym0)) return static_cast<uint32_t>(keysym1 - XK_0) + '0';
   return vk_from_keysym(keysym0);
 }
 
@@ -139,7 +143,7 @@ bool is_non_latin_letter(unsigned long sym) {
 
 uint32_t vk_from_us_position(unsigned keycode) {
   for (const PositionCode& p : kUsPositions)
-    if (p.keycode == keycode) return p.vk;
+    if (p.keycode == keycode) return static_cast<uint32_t>(p.vk);
   return 0;
 }
 
@@ -154,7 +158,5 @@ uint32_t vk_from_key(const KeySymbols& key, bool num_lock) {
   }
   return vk_from_keysyms(key.keysym0, key.keysym1, num_lock);
 }
-
-bool is_system_key(uint32_t vk) { return vk == 121; }
 
 }  // namespace tvxp::internal::x11

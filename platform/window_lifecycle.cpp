@@ -145,6 +145,16 @@ HWND window_from_x(Window xwin) {
 
 HWND window_handle_end() { return static_cast<HWND>(g_windows.size() + 1); }
 
+WNDPROC window_procedure(HWND wnd) {
+  const WindowRecord* rec = window(wnd);
+  return rec ? rec->proc : nullptr;
+}
+
+bool window_owes_paint(HWND wnd) {
+  const WindowRecord* rec = window(wnd);
+  return rec && rec->needs_paint && rec->mapped;
+}
+
 void apply_title(const WindowRecord& rec) {
   wm::set_title(x11::display(), rec.xwin, text::cp1252_to_utf8(rec.title.c_str()));
 }

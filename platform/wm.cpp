@@ -115,17 +115,25 @@ void set_fullscreen_state(Display* dpy, Window win) {
                   reinterpret_cast<unsigned char*>(&state), 1);
 }
 
-void request_fullscreen_monitor(Display* dpy, Window win, int monitor) {
+namespace {
+
+// A request about a window to the window manager, which listens on the root.
+void ask_window_manager(Display* dpy, Window win, const char* type, const long (&data)[5]) {
   XEvent msg;
   std::memset(&msg, 0, sizeof msg);
   msg.xclient.type = ClientMessage;
   msg.xclient.window = win;
-  msg.xclient.message_type = x11::atom("_NET_WM_FULLSCREEN_MONITORS");
+  msg.xclient.message_type = x11::atom(type);
   msg.xclient.format = 32;
-  // Top, bottom, left and right edges all on the one monitor; from an application.
-  for (int i = 0; i < 4; ++i) msg.xclient.data.l[i] = monitor;
-  msg.xclient.data.l[4] = 1;
+  for (int i = 0; i < 5; ++i) msg.xclient.data.l[i] = data[i];
   XSendEvent(dpy, x11::root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &msg);
+}
+
+}  // namespace
+
+void request_fullscreen_monitor(Display* dpy, Window win, int monitor) {
+  // Top, bottom, left and right edges all on the one monitor; from an application.
+  ask_window_manager(dpy, win, "_NET_WM_FULLSCREEN_MONITORS", {monitor, monitor, monitor, monitor, 1});
 }
 
 bool is_iconic(Display* dpy, Window win) {
@@ -169,15 +177,7 @@ void request_activation(Display* dpy, Window win) {
   // NOTE: window managers that prevent focus stealing may ignore or undo a
   // client's own XSetInputFocus; the EWMH request, from an application
   // (source indication 1), is what they honour.
-  XEvent msg;
-  std::memset(&msg, 0, sizeof msg);
-  msg.xclient.type = ClientMessage;
-  msg.xclient.window = win;
-  msg.xclient.message_type = x11::atom("_NET_ACTIVE_WINDOW");
-  msg.xclient.format = 32;
-  msg.xclient.data.l[0] = 1;
-  msg.xclient.data.l[1] = CurrentTime;
-  XSendEvent(dpy, x11::root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &msg);
+  ask_window_manager(dpy, win, "_NET_ACTIVE_WINDOW", {1, CurrentTime, 0, 0, 0});
 }
 
 void accept_close_requests(Display* dpy, Window win) {

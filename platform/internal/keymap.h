@@ -37,7 +37,4 @@ uint32_t vk_from_us_position(unsigned keycode);
 // A keysym that is a letter of a script other than Latin.
 bool is_non_latin_letter(unsigned long keysym);
 
-// Keys that arrive as system-key messages even without Alt (F10).
-bool is_system_key(uint32_t vk);
-
 }  // namespace tvxp::internal::x11

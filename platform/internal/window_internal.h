@@ -8,6 +8,8 @@
 #include <tvxp/types.h>
 
 #include "objects.h"
+#include "queue.h"
+#include "window_queries.h"
 #include "x11_common.h"
 
 namespace tvxp::internal {
@@ -44,8 +46,6 @@ struct WindowRecord {
 WindowRecord* window(HWND wnd);
 // The window behind an X window, or 0.
 HWND window_from_x(Window xwin);
-// Every handle ever given out is below this bound.
-HWND window_handle_end();
 
 // The visual that top-level windows are made with, so that a GL context can
 // be made on them without recreating the window.
@@ -70,10 +70,7 @@ void window_destroyed_elsewhere(HWND wnd);
 // manager looks after are fitted to the primary monitor again.
 void refit_full_screen_windows();
 
-// Queue entry points used by window creation and destruction.
-void forget_window_messages(HWND wnd);
-// A quit message waits: the program is on its way out.
-bool quit_posted();
+// The capture ends with the window that holds it (x11_events.cpp).
 void note_capture_lost(HWND wnd);
 
 // Puts the window's title (rec.title) on its X window.

@@ -15,5 +15,11 @@ bool client_to_screen(HWND wnd, POINT* pt);
 HWND get_capture();
 // The window a device context draws on, or 0.
 HWND window_from_dc(HDC dc);
+// Every window handle ever given out is below this bound.
+HWND window_handle_end();
+// The procedure of a live window, or nullptr.
+WNDPROC window_procedure(HWND wnd);
+// The window is shown and has something to repaint.
+bool window_owes_paint(HWND wnd);
 
 }  // namespace tvxp::internal

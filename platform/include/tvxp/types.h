@@ -89,9 +89,6 @@ inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
-inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
-inline constexpr UINT WM_MBUTTONUP = 0x0208;
-inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_USER = 0x0400;
 
 // System commands.
@@ -105,7 +102,6 @@ inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
-inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // WM_SIZE wParam: a plain resize (neither minimised nor maximised).
 inline constexpr WPARAM SIZE_RESTORED = 0;

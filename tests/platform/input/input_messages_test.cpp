@@ -233,7 +233,7 @@ TEST_F(InputMessagesTest, PressBetweenBurstsKeepsItsPlace) {
   std::vector<UINT> order;
   std::vector<int> xs;
   for (const MSG& m : queued) {
-    if (m.message < WM_MOUSEMOVE || m.message > WM_MBUTTONUP) continue;
+    if (m.message < WM_MOUSEMOVE || m.message > WM_RBUTTONUP) continue;
     order.push_back(m.message);
     xs.push_back(get_x_lparam(m.lParam));
   }

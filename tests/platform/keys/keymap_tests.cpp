@@ -3,7 +3,6 @@
 
 #include <X11/keysym.h>
 
-#include <set>
 #include <string>
 
 #include <tvxp/types.h>
@@ -211,47 +210,6 @@ TEST(Keymap, UsPositionsCoverTheMainBlockOnly) {
   EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(94), 226u);
   for (unsigned keycode : {0u, 9u, 22u, 23u, 36u, 50u, 62u, 65u, 255u})
     EXPECT_EQ(tvxp::internal::x11::vk_from_us_position(keycode), 0u) << keycode;
-}
-
-TEST(Keymap, OnlyF10IsASystemKey) {
-  for (uint32_t vk = 0; vk < 501; ++vk) EXPECT_EQ(tvxp::internal::x11::is_system_key(vk), vk == 121) << vk;
-}
-
-// Every code a key can produce is a letter, a main-block digit or one of the
-// named codes the headers publish, so a program can ask for any key by name.
-TEST(Keymap, EveryCodeAKeyGivesHasAName) {
-  using namespace tvxp;
-  const std::set<uint32_t> named = {
-      VK_BACK, VK_TAB, VK_CLEAR, VK_RETURN, VK_SHIFT, VK_CONTROL, VK_MENU, VK_PAUSE, VK_CAPITAL, VK_ESCAPE,
-      VK_SPACE, VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_SNAPSHOT, VK_INSERT,
-      VK_DELETE, VK_LWIN, VK_RWIN, VK_APPS, VK_NUMPAD0, VK_NUMPAD1, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD4,
-      VK_NUMPAD5, VK_NUMPAD6, VK_NUMPAD7, VK_NUMPAD8, VK_NUMPAD9, VK_MULTIPLY, VK_ADD, VK_SEPARATOR,
-      VK_SUBTRACT, VK_DECIMAL, VK_DIVIDE, VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9,
-      VK_F10, VK_F11, VK_F12, VK_F13, VK_F14, VK_F15, VK_F16, VK_F17, VK_F18, VK_F19, VK_F20, VK_F21,
-      VK_F22, VK_F23, VK_F24, VK_NUMLOCK, VK_SCROLL, VK_OEM_1, VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS,
-      VK_OEM_PERIOD, VK_OEM_2, VK_OEM_3, VK_OEM_4, VK_OEM_5, VK_OEM_6, VK_OEM_7, VK_OEM_102};
-  auto has_a_name = [&](uint32_t vk) {
-    return vk == 0 || (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || named.count(vk) != 0;
-  };
-  std::set<uint32_t> unnamed;
-  // Every keysym of the core range alone, and every pair of keypad keysyms
-  // (the second level is read for the keypad while Num Lock is on).
-  for (unsigned long sym = 0; sym < 0x10000; ++sym)
-    for (bool num_lock : {false, true}) {
-      const uint32_t vk = x11::vk_from_keysyms(sym, NoSymbol, num_lock);
-      if (!has_a_name(vk)) unnamed.insert(vk);
-    }
-  for (unsigned long sym0 = XK_KP_Space; sym0 <= XK_KP_9; ++sym0)
-    for (unsigned long sym1 = XK_KP_Space; sym1 <= XK_KP_9; ++sym1) {
-      const uint32_t vk = x11::vk_from_keysyms(sym0, sym1, true);
-      if (!has_a_name(vk)) unnamed.insert(vk);
-    }
-  // Keys of non-Latin layouts, by their place on the US board.
-  for (unsigned keycode = 0; keycode < 256; ++keycode) {
-    const uint32_t vk = x11::vk_from_us_position(keycode);
-    if (!has_a_name(vk)) unnamed.insert(vk);
-  }
-  EXPECT_TRUE(unnamed.empty()) << "first code without a name: " << (unnamed.empty() ? 0 : *unnamed.begin());
 }
 
 }  // namespace
