@@ -16,6 +16,21 @@ set_target_properties(tvx_base PROPERTIES EXPORT_NAME base)
 set(TARVEX_INSTALLED_LIBRARIES tvx_base tvx_platform tvx_collision tarvex)
 set_target_properties(${TARVEX_INSTALLED_LIBRARIES} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# The rounding options travel with the install, in the CMake package and in
+# tarvex.pc: the base layer's kernels are inline in its installed headers, so
+# a program built against it compiles them itself and must round as the
+# libraries do. Inside this build every target has them already (the
+# top-level CMakeLists.txt), hence the install interface only.
+foreach(target IN LISTS TARVEX_INSTALLED_LIBRARIES ITEMS tarvex_types)
+  target_compile_options(${target} INTERFACE "$<INSTALL_INTERFACE:${RAYHEIGHT_ROUNDING_OPTIONS}>")
+endforeach()
+# NOTE: lintian rejects -fno-fast-math in a pkg-config file as an error
+# (pkg-config-bad-directive), so tarvex.pc carries the options less that one,
+# which is the compilers' default anyway.
+set(TARVEX_PC_CFLAGS ${RAYHEIGHT_ROUNDING_OPTIONS})
+list(REMOVE_ITEM TARVEX_PC_CFLAGS -fno-fast-math)
+list(JOIN TARVEX_PC_CFLAGS " " TARVEX_PC_CFLAGS)
+
 install(TARGETS ${TARVEX_INSTALLED_LIBRARIES} tarvex_types
   EXPORT TarvexTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev

@@ -2,6 +2,7 @@
 // readers know, made with the image writer, plus a few variants it does not
 // write (run-length BMPs, bit fields, the core header).
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,12 +60,16 @@ bool save(const std::string& dir, const std::string& name, const Bytes& bytes) {
 
 }  // namespace
 
+// The seeds of each fuzz target go to the directory named after it (tga_fuzz
+// reads SEEDS_DIR/tga), which fuzz/run.sh hands to that target.
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: make_seeds TGA_DIR BMP_DIR CURSOR_DIR\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds SEEDS_DIR\n");
     return 2;
   }
-  const std::string tga = argv[1], bmpdir = argv[2], cur = argv[3];
+  const std::filesystem::path root = argv[1];
+  const std::string tga = root / "tga", bmpdir = root / "bmp", cur = root / "cursor";
+  for (const std::string& dir : {tga, bmpdir, cur}) std::filesystem::create_directories(dir);
   std::vector<uint8_t> rgba;
   for (int i = 0; i < 5 * 3; ++i) {
     const uint8_t v = static_cast<uint8_t>(i < 7 ? 40 : 200);  // runs and changes

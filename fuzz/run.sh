@@ -24,25 +24,29 @@ if ! cmake --preset fuzz -B "$BUILD" -DCMAKE_C_COMPILER="${FUZZ_CC:-clang-14}" \
   cat "$BUILD/configure.log"
   exit 1
 fi
-cmake --build "$BUILD" -j2 --target tga_fuzz bmp_fuzz cursor_fuzz make_seeds >"$BUILD/build.log" 2>&1 ||
+cmake --build "$BUILD" -j2 --target fuzzers >"$BUILD/build.log" 2>&1 ||
   { cat "$BUILD/build.log"; exit 1; }
+# The fuzz targets as fuzz/CMakeLists.txt defines them; each NAME_fuzz
+# starts from the seeds make_seeds writes for NAME.
+mapfile -t fuzzers <"$BUILD/fuzz/fuzzers.txt"
+[ ${#fuzzers[@]} -gt 0 ] || { echo "$BUILD/fuzz/fuzzers.txt names no fuzz target" >&2; exit 1; }
 
-for t in tga bmp cursor; do
-  rm -rf "$BUILD/seeds/$t"
-  mkdir -p "$BUILD/seeds/$t" "$BUILD/corpus/$t"
-done
-"$BUILD/bin/make_seeds" "$BUILD/seeds/tga" "$BUILD/seeds/bmp" "$BUILD/seeds/cursor"
+rm -rf "$BUILD/seeds"
+"$BUILD/bin/make_seeds" "$BUILD/seeds"
 
 status=0
-for t in tga bmp cursor; do
+for fuzzer in "${fuzzers[@]}"; do
+  t=${fuzzer%_fuzz}
+  [ -d "$BUILD/seeds/$t" ] || { echo "$fuzzer: make_seeds wrote no seeds/$t" >&2; exit 1; }
+  mkdir -p "$BUILD/corpus/$t"
   log="$BUILD/$t.log"
-  if "$BUILD/bin/${t}_fuzz" -max_total_time="$SECONDS_EACH" -timeout=10 -max_len=4096 -malloc_limit_mb=64 \
+  if "$BUILD/bin/$fuzzer" -max_total_time="$SECONDS_EACH" -timeout=10 -max_len=4096 -malloc_limit_mb=64 \
       -print_final_stats=1 -artifact_prefix="$BUILD/artifacts/${t}-" "$BUILD/corpus/$t" "$BUILD/seeds/$t" \
       >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    echo "${t}_fuzz: ${runs:-?} executions, no finding"
+    echo "$fuzzer: ${runs:-?} executions, no finding"
   else
-    echo "${t}_fuzz: FINDING (see $log and $BUILD/artifacts/)"
+    echo "$fuzzer: FINDING (see $log and $BUILD/artifacts/)"
     tail -40 "$log"
     status=1
   fi

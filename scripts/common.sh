@@ -1,5 +1,6 @@
-# Shared by demo.sh and test.sh: the Debian packages the project needs, the
-# build, and an X server for the tests.
+# Shared by demo.sh and test.sh, the benchmark scripts and
+# scripts/screenshots.sh: the Debian packages the project needs, the build,
+# X servers of the scripts' own, and the median the benchmarks report.
 
 # The one list of the Debian packages the scripts install, by the part of
 # the build that needs them; the README's table lists the same, and
@@ -11,8 +12,8 @@ libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev
 # RAYHEIGHT_TESTS, the X server test.sh runs them under, and the desktops
 # the end-to-end tests run on: window managers and a nested compositor.
 TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
-# RAYHEIGHT_BENCH.
-BENCH_PACKAGES="libbenchmark-dev libglm-dev"
+# RAYHEIGHT_BENCH: the benchmarks and the latency and start-up scripts' helpers.
+BENCH_PACKAGES="libbenchmark-dev libglm-dev libxtst-dev"
 # RAYHEIGHT_FUZZ (fuzz/run.sh).
 FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # RAYHEIGHT_DOCS.
@@ -66,3 +67,51 @@ with_display() {
     xvfb-run -a -e "$XVFB_LOG" -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
   fi
 }
+
+# Starts a private Xvfb (the tests' screen) for a script that needs a server
+# of its own, and exports its DISPLAY. The server picks a free display itself
+# and writes its number once it takes connections (-displayfd): nothing to
+# probe, nothing to race with other servers starting at the same time. Its
+# output goes to the file LOG; stop_xvfb stops it.
+#   start_xvfb LOG
+XVFB_PID=
+start_xvfb() {
+  local log=$1 fd n= i
+  # The server writes the number into a pipe that this shell holds open for
+  # reading and writing, so a server that dies first leaves no end of file
+  # to end the read: the wait asks whether it still runs, for 30 s at most.
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+  XVFB_PID=$!
+  for ((i = 0; i < 300; i++)); do
+    read -r -t 0.1 -u "$fd" n && break
+    n=
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+  done
+  exec {fd}<&-
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$log" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
+}
+stop_xvfb() {
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+  XVFB_PID=
+}
+
+# For the benchmark scripts: exits, naming the build to make, unless the
+# build directory BUILD holds every FILE (a path inside it).
+#   need_bench_build BUILD FILE...
+need_bench_build() {
+  local build=$1 file
+  shift
+  for file in "$@"; do
+    [ -e "$build/$file" ] || { echo "no $build/$file: build $build with RAYHEIGHT_BENCH (preset plain)" >&2; exit 1; }
+  done
+}
+
+# The median of the numbers on standard input, one a line; of an even count,
+# the lower of the two middle ones.
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

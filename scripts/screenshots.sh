@@ -4,22 +4,19 @@
 #   scripts/screenshots.sh [BUILD_DIR]   (default build; writes docs/*.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 build=$(cd "${1:-build}" && pwd)
 out=$PWD/docs
 work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-n=130
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-export DISPLAY=":$n"
+start_xvfb "$work/xvfb.log"
 unset vblank_mode  # paced presents, as a user sees them
 
 # Pixels of the debug view's grass-probe columns, (0.5, 0, 0) unlit.

@@ -10,43 +10,28 @@
 # Goals: drag at most two frames (33 ms at 60 Hz), each exit at most 100 ms.
 # Uses the X display in DISPLAY, or starts its own Xvfb.
 #   bench/latency/latency.sh BUILD_DIR [RUNS] [--ask]
-# --ask answers the start-up question with a key instead of --windowed.
+# BUILD_DIR is a build with RAYHEIGHT_BENCH (preset plain), which holds the
+# demo, the driver and the probe. --ask answers the start-up question with a
+# key instead of --windowed.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-5}
 ask=${3:-}
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/../../scripts/common.sh"
+need_bench_build "$build" bin/rayheight bin/latency_driver lib/camera_probe.so
+driver=$build/bin/latency_driver
+probe=$build/lib/camera_probe.so
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  # The server picks a free display itself and writes its number once it
-  # takes connections: nothing to probe, nothing to race with.
-  exec 3<> <(:)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  read -r -u 3 n
-  exec 3<&-
-  export DISPLAY=":$n"
-fi
-
-cc -O2 -shared -fPIC "$here/camera_probe.c" -o "$work/probe.so" -ldl
-cc -O2 "$here/latency_driver.c" -o "$work/driver" -lX11 -lXtst
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb "$work/xvfb.log"
 
 : >"$work/runs.txt"
 : >"$work/held.txt"
 : >"$work/held-drag.txt"
 for i in $(seq "$runs"); do
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" $ask >>"$work/runs.txt"
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" --held-key >>"$work/held.txt"
-  "$work/driver" "$build/bin/rayheight" "$work/probe.so" "$work" --held-key-drag >>"$work/held-drag.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" $ask >>"$work/runs.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" --held-key >>"$work/held.txt"
+  "$driver" "$build/bin/rayheight" "$probe" "$work" --held-key-drag >>"$work/held-drag.txt"
 done
 drag=$(cut -d' ' -f1 "$work/runs.txt" | median)
 exit_us=$(cut -d' ' -f2 "$work/runs.txt" | median)

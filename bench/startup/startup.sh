@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
 # Time from the answer to the first presented frame, and peak memory: the
 # demo against a bare GLX window program, several runs each, medians printed.
+# Uses the X display in DISPLAY, or starts its own Xvfb.
 #   bench/startup/startup.sh BUILD_DIR [RUNS]
+# BUILD_DIR is a build with RAYHEIGHT_BENCH (preset plain), which holds the
+# demo, the bare program and the probe.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-5}
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/../../scripts/common.sh"
+need_bench_build "$build" bin/rayheight bin/bare_glx lib/present_probe.so
+bare=$build/bin/bare_glx
+probe=$build/lib/present_probe.so
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-[ -n "${DISPLAY:-}" ] || { echo "needs an X display" >&2; exit 1; }
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb "$work/xvfb.log"
 export vblank_mode=0
 
-cc -O2 -shared -fPIC "$here/present_probe.c" -o "$work/probe.so" -ldl
-cc -O2 "$here/bare_glx.c" -o "$work/bare_glx" -lGL -lX11
-
 now_ns() { date +%s%N; }
-
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 : >"$work/demo.txt"
 : >"$work/bare.txt"
 for i in $(seq "$runs"); do
   # The demo: the clock starts when the question is answered.
-  (cd "$build/bin" && PRESENT_PROBE_OUT="$work/d.out" LD_PRELOAD="$work/probe.so" ./rayheight 2>/dev/null) &
+  (cd "$build/bin" && PRESENT_PROBE_OUT="$work/d.out" LD_PRELOAD="$probe" ./rayheight 2>/dev/null) &
   pid=$!
   xdotool search --sync --name '^Video!$' >/dev/null
   sleep 0.2
@@ -37,7 +38,7 @@ for i in $(seq "$runs"); do
 
   # The baseline: the clock starts when it is started.
   t0=$(now_ns)
-  PRESENT_PROBE_OUT="$work/b.out" LD_PRELOAD="$work/probe.so" "$work/bare_glx" 2>/dev/null
+  PRESENT_PROBE_OUT="$work/b.out" LD_PRELOAD="$probe" "$bare" 2>/dev/null
   read -r first peak <"$work/b.out"
   echo "$(( (first - t0) / 1000 )) $peak" >>"$work/bare.txt"
 done

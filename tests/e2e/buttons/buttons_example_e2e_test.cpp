@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "example_program.h"
 #include "x_driver.h"
 
 namespace {
@@ -22,11 +23,6 @@ const char TITLE[] = "Tarvex buttons";
 // button (the star) is 64 pixels square at (24, 184).
 const int STATUS_TOP = 600 - 22;
 const int STAR_CENTRE_X = 24 + 32, STAR_CENTRE_Y = 24 + 2 * 80 + 32;
-
-std::string bin_dir() {
-  std::string path = TARVEX_BUTTONS_BIN;
-  return path.substr(0, path.rfind('/'));
-}
 
 // The pixels of the status-bar part between x0 and x1.
 std::vector<unsigned> part(unsigned long window, int x0, int x1) {
@@ -47,6 +43,16 @@ bool changes(unsigned long window, int x0, int x1, const std::vector<unsigned>& 
   return false;
 }
 
+// A click of the pointer button `number` at (x, y) on the screen, after the
+// example has had the time to see the pointer hover there.
+void click(int x, int y, int number) {
+  tvx_e2e::move_pointer(x, y);
+  tvx_e2e::sleep_ms(100);
+  tvx_e2e::button(number, true);
+  tvx_e2e::sleep_ms(50);
+  tvx_e2e::button(number, false);
+}
+
 // Some dark pixel (text) lies in the part.
 bool has_text(const std::vector<unsigned>& px) {
   for (unsigned p : px)
@@ -54,23 +60,13 @@ bool has_text(const std::vector<unsigned>& px) {
   return false;
 }
 
-class ButtonsExampleTest : public ::testing::Test {
+class ButtonsExampleTest : public tvx_e2e::ExampleProgramTest {
  protected:
-  void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    ASSERT_TRUE(d && *d) << "no X display: run the tests under Xvfb (./test.sh does)";
-    tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
-    program_ = tvx_e2e::start(TARVEX_BUTTONS_BIN, bin_dir(), {"vblank_mode=0"});
-  }
-  void TearDown() override {
-    if (tvx_e2e::running(program_)) tvx_e2e::wait_exit(program_, 0);
-  }
-  tvx_e2e::Program program_;
+  ButtonsExampleTest() : ExampleProgramTest(TARVEX_BUTTONS_BIN, TITLE) {}
 };
 
 TEST_F(ButtonsExampleTest, AButtonClickShowsInTheStatusBarAndEscapeEndsIt) {
-  tvx_e2e::WindowInfo w;
-  ASSERT_TRUE(tvx_e2e::find_window(TITLE, 10, &w)) << tvx_e2e::read_stderr(program_);
+  const tvx_e2e::WindowInfo& w = window_;
   tvx_e2e::sleep_ms(400);
   ASSERT_TRUE(tvx_e2e::running(program_)) << tvx_e2e::read_stderr(program_);
 
@@ -78,20 +74,12 @@ TEST_F(ButtonsExampleTest, AButtonClickShowsInTheStatusBarAndEscapeEndsIt) {
   ASSERT_TRUE(has_text(first)) << "the first part starts with its own text";
   std::vector<unsigned> menu = part(w.id, 520, 800);
 
-  tvx_e2e::move_pointer(w.x + STAR_CENTRE_X, w.y + STAR_CENTRE_Y);
-  tvx_e2e::sleep_ms(100);
-  tvx_e2e::button(1, true);
-  tvx_e2e::sleep_ms(50);
-  tvx_e2e::button(1, false);
+  click(w.x + STAR_CENTRE_X, w.y + STAR_CENTRE_Y, 1);
   EXPECT_TRUE(changes(w.id, 0, 260, first)) << "the click names the button";
   EXPECT_TRUE(has_text(part(w.id, 0, 260)));
 
   // A right click on the scene is the context-menu request.
-  tvx_e2e::move_pointer(w.x + 400, w.y + 300);
-  tvx_e2e::sleep_ms(100);
-  tvx_e2e::button(3, true);
-  tvx_e2e::sleep_ms(50);
-  tvx_e2e::button(3, false);
+  click(w.x + 400, w.y + 300, 3);
   EXPECT_TRUE(changes(w.id, 520, 800, menu)) << "the menu request shows";
 
   tvx_e2e::tap("Escape");
@@ -132,7 +120,7 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
   const fs::path dir = tmpl;
   // The example finds its images beside its own executable.
   fs::copy_file(TARVEX_BUTTONS_BIN, dir / "tarvex-buttons");
-  fs::copy(fs::path(bin_dir()) / "buttons", dir / "buttons");
+  fs::copy(fs::path(TARVEX_BUTTONS_BIN).parent_path() / "buttons", dir / "buttons");
   const std::vector<uint8_t> star = skipping_rle8();
   ASSERT_EQ(star.size(), 1082u);
   {
@@ -140,9 +128,8 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
     out.write(reinterpret_cast<const char*>(star.data()), static_cast<std::streamsize>(star.size()));
   }
 
-  tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
   const auto t0 = std::chrono::steady_clock::now();
-  tvx_e2e::Program program = tvx_e2e::start((dir / "tarvex-buttons").string(), dir.string(), {"vblank_mode=0"});
+  tvx_e2e::Program program = tvx_e2e::start_example((dir / "tarvex-buttons").string(), dir.string());
   tvx_e2e::WindowInfo w;
   const bool found = tvx_e2e::find_window(TITLE, 10, &w);
   const double start_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -157,11 +144,7 @@ TEST(ButtonsExampleStart, ATinyHugeRunLengthImageIsAMissingNormalImage) {
     EXPECT_LT(peak, 256 * 1024) << "peak resident memory in KiB";
 
     std::vector<unsigned> first = part(w.id, 0, 260);
-    tvx_e2e::move_pointer(w.x + 24 + 2, w.y + 24 + 2 * 80 + 2);
-    tvx_e2e::sleep_ms(100);
-    tvx_e2e::button(1, true);
-    tvx_e2e::sleep_ms(50);
-    tvx_e2e::button(1, false);
+    click(w.x + 24 + 2, w.y + 24 + 2 * 80 + 2, 1);
     EXPECT_TRUE(changes(w.id, 0, 260, first)) << "the corner of the star's rectangle is the button";
     tvx_e2e::tap("Escape");
   }

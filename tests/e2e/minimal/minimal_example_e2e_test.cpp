@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "example_program.h"
 #include "x_driver.h"
 
 namespace {
@@ -47,25 +48,9 @@ bool centre_becomes(unsigned long window, bool (*test)(unsigned)) {
   return false;
 }
 
-std::string bin_dir() {
-  std::string path = TARVEX_MINIMAL_BIN;
-  return path.substr(0, path.rfind('/'));
-}
-
-class MinimalExampleTest : public ::testing::Test {
+class MinimalExampleTest : public tvx_e2e::ExampleProgramTest {
  protected:
-  void SetUp() override {
-    const char* d = std::getenv("DISPLAY");
-    ASSERT_TRUE(d && *d) << "no X display: run the tests under Xvfb (./test.sh does)";
-    tvx_e2e::move_pointer(tvx_e2e::screen_width() - 1, tvx_e2e::screen_height() - 1);
-    program_ = tvx_e2e::start(TARVEX_MINIMAL_BIN, bin_dir(), {"vblank_mode=0"});
-    ASSERT_TRUE(tvx_e2e::find_window(TITLE, 10, &window_)) << tvx_e2e::read_stderr(program_);
-  }
-  void TearDown() override {
-    if (tvx_e2e::running(program_)) tvx_e2e::wait_exit(program_, 0);
-  }
-  tvx_e2e::Program program_;
-  tvx_e2e::WindowInfo window_;
+  MinimalExampleTest() : ExampleProgramTest(TARVEX_MINIMAL_BIN, TITLE) {}
 };
 
 TEST_F(MinimalExampleTest, DrawsALitTriangleThatSpaceRecoloursAndEscapeEnds) {

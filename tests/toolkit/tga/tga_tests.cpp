@@ -12,23 +12,15 @@
 #include <tvxp/bmp.h>
 #include <tvxp/msgbox.h>
 
+#include "bytes.h"
 #include "image_writer.h"
 #include "test_support.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes repeat(const Bytes& unit, size_t n) {
-  Bytes out;
-  for (size_t i = 0; i < n; ++i) out = out + unit;
-  return out;
-}
+using tvx_test::Bytes;
+using tvx_test::operator+;
+using tvx_test::repeat;
 
 // The 12 template bytes with the given image type.
 Bytes lead(uint8_t type) { return {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }

@@ -16,6 +16,7 @@
 #include <tvxp/gdi.h>
 
 #include "bmp_decode.h"
+#include "bytes.h"
 #include "image_writer.h"
 #include "test_support.h"
 #include "tga_memory.h"
@@ -58,18 +59,9 @@ void* __wrap__Znam(size_t n) {
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes operator+(Bytes a, const Bytes& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Bytes times(const Bytes& unit, size_t n) {
-  Bytes out;
-  for (size_t i = 0; i < n; ++i) out = out + unit;
-  return out;
-}
+using tvx_test::Bytes;
+using tvx_test::operator+;
+using tvx_test::repeat;
 
 // What a refused read may still allocate: working buffers of a few pixels,
 // nothing that grows with the promised image.
@@ -96,7 +88,7 @@ std::vector<TgaCase> tga_cases() {
   const TgaCase files[] = {
       {"nothing after the header", tga(16384, 16384, 32, {}), "Could not read RLE header", kSmall},
       {"one run packet", tga(16384, 16384, 32, Bytes{0xFF} + px), "Could not read RLE header", kSmall},
-      {"one raw packet", tga(16384, 16384, 24, Bytes{0x7F} + times({1, 2, 3}, 128)), "Could not read RLE header",
+      {"one raw packet", tga(16384, 16384, 24, Bytes{0x7F} + repeat({1, 2, 3}, 128)), "Could not read RLE header",
        kSmall},
       {"ends in a raw pixel", tga(16384, 16384, 32, Bytes{0x80} + px + Bytes{0x05} + px + Bytes{1, 2}),
        "Could not read image data", kSmall},
@@ -105,7 +97,7 @@ std::vector<TgaCase> tga_cases() {
       {"one row above the limit", tga(16384, 16385, 24, Bytes{0xFF, 0, 0, 0}), "Could not allocate memory for image",
        kSmall},
       // A file that does hold its stream is still read: 128 runs of 128.
-      {"a whole row of runs", tga(16384, 1, 32, times(Bytes{0xFF} + px, 128)), "", 16384 * 4},
+      {"a whole row of runs", tga(16384, 1, 32, repeat(Bytes{0xFF} + px, 128)), "", 16384 * 4},
   };
   std::vector<TgaCase> out;
   for (const TgaCase& c : files)
@@ -188,10 +180,10 @@ std::vector<BmpCase> bmp_cases() {
     cases.push_back({"end of image after a run", bits, rle_bmp(16384, 16384, bits, run + eob), skips});
     cases.push_back({"one delta", bits, rle_bmp(16384, 16384, bits, Bytes{0, 2, 0, 255} + eob), skips});
     cases.push_back({"deltas one row at a time", bits,
-                     rle_bmp(16384, 16384, bits, times({0, 2, 0, 1}, rows_at_limit + 1)), skips});
-    cases.push_back({"ends of line", bits, rle_bmp(16384, 16384, bits, times(eol, rows_at_limit + 1)), skips});
+                     rle_bmp(16384, 16384, bits, repeat({0, 2, 0, 1}, rows_at_limit + 1)), skips});
+    cases.push_back({"ends of line", bits, rle_bmp(16384, 16384, bits, repeat(eol, rows_at_limit + 1)), skips});
     cases.push_back({"ends of line up to the limit, then the last row written", bits,
-                     rle_bmp(16384, rows_at_limit + 1, bits, times(eol, rows_at_limit) + times({255, 0}, 64) +
+                     rle_bmp(16384, rows_at_limit + 1, bits, repeat(eol, rows_at_limit) + repeat({255, 0}, 64) +
                                                                    Bytes{64, 0} + eol),
                      nullptr});
     cases.push_back({"end of image at the limit", bits,
