@@ -6,7 +6,6 @@
 #include <tvxp/bmp.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -25,9 +24,6 @@ constexpr uint32_t BI_RLE4 = 2;
 constexpr uint32_t BI_BITFIELDS = 3;
 
 constexpr size_t FILE_HEADER_SIZE = 14;
-// Files above this cannot be a valid image within the pixel limit; reading
-// them whole would only waste memory.
-constexpr long MAX_FILE_SIZE = 0x7FFFFFFFL;
 
 bool refuse(DibImage* out, const char** why, const char* reason) {
   if (out) *out = DibImage{};
@@ -310,32 +306,9 @@ bool internal::decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, 
   return true;
 }
 
-bool internal::read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why) {
-  FILE* file = open_regular_file(path);
-  if (!file) {
-    if (why) *why = "cannot open the file";
-    return false;
-  }
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  if (size < 0 || size > MAX_FILE_SIZE || std::fseek(file, 0, SEEK_SET) != 0) {
-    std::fclose(file);
-    if (why) *why = size > MAX_FILE_SIZE ? "file too large" : "cannot read the file";
-    return false;
-  }
-  bytes->resize(static_cast<size_t>(size));
-  const size_t got = size ? std::fread(bytes->data(), 1, bytes->size(), file) : 0;
-  std::fclose(file);
-  if (got != bytes->size()) {
-    if (why) *why = "cannot read the file";
-    return false;
-  }
-  return true;
-}
-
 bool read_bmp_file(const char* path, DibImage* out, const char** why) {
   std::vector<uint8_t> bytes;
-  if (!internal::read_file_bytes(path, &bytes, why)) return refuse(out, nullptr, nullptr);
+  if (!read_regular_file(path, &bytes, why)) return refuse(out, nullptr, nullptr);
   return internal::decode_bmp(bytes.data(), bytes.size(), out, why);
 }
 

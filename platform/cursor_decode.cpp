@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include <tvxp/file.h>
 #include <tvxp/little_endian.h>
 
 #include "bmp_decode.h"
@@ -193,7 +194,7 @@ bool decode_cursor_file(const uint8_t* data, size_t size, CursorImage* out, cons
 
 bool read_cursor_file(const char* path, CursorImage* out, const char** why) {
   std::vector<uint8_t> bytes;
-  if (!read_file_bytes(path, &bytes, why)) return refuse(out, nullptr, nullptr);
+  if (!read_regular_file(path, &bytes, why)) return refuse(out, nullptr, nullptr);
   return decode_cursor_file(bytes.data(), bytes.size(), out, why);
 }
 

@@ -81,7 +81,7 @@ HCURSOR load_cursor_from_file(const char* file_name) {
   rec.net_wm_icon.push_back(static_cast<unsigned long>(img.width));
   rec.net_wm_icon.push_back(static_cast<unsigned long>(img.height));
   for (uint32_t p : img.argb) rec.net_wm_icon.push_back(p);
-  return internal::add_cursor(std::move(rec));
+  return internal::g_objects.add<internal::CursorRecord>(std::move(rec));
 }
 
 }  // namespace tvxp

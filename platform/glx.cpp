@@ -7,7 +7,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -32,12 +31,6 @@ struct Formats {
 };
 Formats g_formats;
 
-struct ContextRecord {
-  bool alive = false;
-  GLXContext ctx = nullptr;
-  int format = 0;
-};
-std::deque<ContextRecord> g_contexts;
 HGLRC g_current = 0;
 
 int attr(Display* dpy, GLXFBConfig c, int name) {
@@ -120,12 +113,7 @@ int choose(const PIXELFORMATDESCRIPTOR& want) {
   return i + 1;
 }
 
-ContextRecord* context(HGLRC h) {
-  if (kind_of(h) != ObjectKind::glrc) return nullptr;
-  uint32_t i = index_of(h);
-  if (i >= g_contexts.size() || !g_contexts[i].alive) return nullptr;
-  return &g_contexts[i];
-}
+ContextRecord* context(HGLRC h) { return g_objects.get<ContextRecord>(h); }
 
 bool has_extension(Display* dpy, const char* name) {
   const char* exts = glXQueryExtensionsString(dpy, x11::screen());
@@ -317,8 +305,9 @@ HGLRC gl_create_context(HDC h) {
          err ? x11::error_text(err).c_str() : "");
     return 0;
   }
-  g_contexts.push_back({true, ctx, rec->pixel_format});
-  return make_handle(ObjectKind::glrc, static_cast<uint32_t>(g_contexts.size() - 1));
+  const HGLRC rc = g_objects.add<ContextRecord>(ctx, rec->pixel_format);
+  if (!rc) glXDestroyContext(dpy, ctx);
+  return rc;
 }
 
 bool gl_make_current(HDC h, HGLRC rc) {
@@ -353,8 +342,7 @@ bool gl_delete_context(HGLRC rc) {
   x11::trap_begin();
   glXDestroyContext(dpy, c->ctx);
   x11::trap_end();
-  c->alive = false;
-  return true;
+  return g_objects.release<ContextRecord>(rc);
 }
 
 HGLRC gl_get_current_context() {

@@ -1,5 +1,5 @@
-// Regions as pixman's 32-bit regions: unions, intersections and point tests
-// come from a well-kept implementation rather than region algebra of our own.
+// Regions as pixman's 32-bit regions: unions, copies and point tests come
+// from a well-kept implementation rather than region algebra of our own.
 // Coordinates are clamped to -2^30..2^30, where every extent and every sum of
 // two coordinates still fits the 32 bits pixman computes in.
 #include <tvxp/gdi.h>
@@ -8,51 +8,31 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <vector>
 
-#include "gdi_internal.h"
-#include "window_internal.h"
+#include "objects.h"
 
 namespace tvxp {
-namespace internal {
+
+using namespace internal;
+
 namespace {
 
 constexpr int32_t COORD_LIMIT = 1 << 30;
 
-struct RegionRecord {
-  bool alive = false;
-  bool owned_by_window = false;
-  pixman_region32_t region;
-};
-
-std::deque<RegionRecord> g_regions;
-size_t g_live_regions = 0;
-
-RegionRecord* record(HRGN h) {
-  if (kind_of(h) != ObjectKind::region) return nullptr;
-  const uint32_t i = index_of(h);
-  if (i >= g_regions.size() || !g_regions[i].alive) return nullptr;
-  return &g_regions[i];
-}
+RegionRecord* record(HRGN h) { return g_objects.get<RegionRecord>(h); }
 
 int32_t clamp(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -COORD_LIMIT, COORD_LIMIT)); }
 
 // A region made from boxes that may overlap and come in any order.
 HRGN add_region(const pixman_box32_t* boxes, int count) {
-  if (g_regions.size() >= 0xFFFFFEu) return 0;
-  g_regions.emplace_back();
-  RegionRecord& rec = g_regions.back();
-  bool ok = count > 0 ? pixman_region32_init_rects(&rec.region, boxes, count) != 0
-                      : (pixman_region32_init(&rec.region), true);
-  if (!ok) {
-    pixman_region32_fini(&rec.region);
-    g_regions.pop_back();
-    return 0;
-  }
-  rec.alive = true;
-  ++g_live_regions;
-  return make_handle(ObjectKind::region, static_cast<uint32_t>(g_regions.size() - 1));
+  const HRGN h = g_objects.add<RegionRecord>();
+  RegionRecord* rec = record(h);
+  if (!rec || count == 0) return h;
+  pixman_region32_fini(&rec->region);
+  if (pixman_region32_init_rects(&rec->region, boxes, count)) return h;
+  g_objects.release<RegionRecord>(h);
+  return 0;
 }
 
 int region_type(const pixman_region32_t* r) {
@@ -61,43 +41,6 @@ int region_type(const pixman_region32_t* r) {
 }
 
 }  // namespace
-
-bool region_alive(HRGN h) { return record(h) != nullptr; }
-
-void set_region_owned(HRGN h, bool owned) {
-  if (RegionRecord* rec = record(h)) rec->owned_by_window = owned;
-}
-
-bool region_owned(HRGN h) {
-  const RegionRecord* rec = record(h);
-  return rec && rec->owned_by_window;
-}
-
-bool region_rects(HRGN h, std::vector<RECT>* out) {
-  RegionRecord* rec = record(h);
-  if (!rec) return false;
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&rec->region, &n);
-  out->clear();
-  for (int i = 0; i < n; ++i) out->push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-  return true;
-}
-
-bool region_delete(HRGN h) {
-  RegionRecord* rec = record(h);
-  // The window that took a region over releases it itself.
-  if (!rec || rec->owned_by_window) return false;
-  pixman_region32_fini(&rec->region);
-  rec->alive = false;
-  --g_live_regions;
-  return true;
-}
-
-size_t live_regions() { return g_live_regions; }
-
-}  // namespace internal
-
-using namespace internal;
 
 HRGN ext_create_region(const void* transform, uint32_t size, const RGNDATA* data) {
   if (transform || !data || size < sizeof(RGNDATAHEADER)) return 0;
@@ -131,36 +74,11 @@ int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode) {
   RegionRecord* d = record(dst);
   RegionRecord* ra = record(a);
   RegionRecord* rb = mode == RGN_COPY ? ra : record(b);
-  if (!d || !ra || !rb) return RGN_ERROR;
+  if (!d || !ra || !rb || (mode != RGN_OR && mode != RGN_COPY)) return RGN_ERROR;
   pixman_region32_t result;
   pixman_region32_init(&result);
-  bool ok = true;
-  switch (mode) {
-    case RGN_AND:
-      ok = pixman_region32_intersect(&result, &ra->region, &rb->region);
-      break;
-    case RGN_OR:
-      ok = pixman_region32_union(&result, &ra->region, &rb->region);
-      break;
-    case RGN_DIFF:
-      ok = pixman_region32_subtract(&result, &ra->region, &rb->region);
-      break;
-    case RGN_XOR: {
-      pixman_region32_t ab, ba;
-      pixman_region32_init(&ab);
-      pixman_region32_init(&ba);
-      ok = pixman_region32_subtract(&ab, &ra->region, &rb->region) &&
-           pixman_region32_subtract(&ba, &rb->region, &ra->region) && pixman_region32_union(&result, &ab, &ba);
-      pixman_region32_fini(&ab);
-      pixman_region32_fini(&ba);
-      break;
-    }
-    case RGN_COPY:
-      ok = pixman_region32_copy(&result, &ra->region);
-      break;
-    default:
-      ok = false;
-  }
+  const bool ok = mode == RGN_OR ? pixman_region32_union(&result, &ra->region, &rb->region)
+                                 : pixman_region32_copy(&result, &ra->region);
   if (!ok) {
     pixman_region32_fini(&result);
     return RGN_ERROR;
@@ -174,33 +92,6 @@ int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode) {
 bool pt_in_region(HRGN rgn, int x, int y) {
   RegionRecord* rec = record(rgn);
   return rec && pixman_region32_contains_point(&rec->region, x, y, nullptr);
-}
-
-uint32_t get_region_data(HRGN rgn, uint32_t size, RGNDATA* data) {
-  RegionRecord* rec = record(rgn);
-  if (!rec) return 0;
-  int n = 0;
-  const pixman_box32_t* boxes = pixman_region32_rectangles(&rec->region, &n);
-  const uint64_t needed = sizeof(RGNDATAHEADER) + uint64_t(n) * sizeof(RECT);
-  if (needed > UINT32_MAX) return 0;
-  if (!data) return static_cast<uint32_t>(needed);
-  if (size < needed) return 0;
-  RGNDATAHEADER hdr{};
-  hdr.dwSize = sizeof(RGNDATAHEADER);
-  hdr.iType = RDH_RECTANGLES;
-  hdr.nCount = static_cast<uint32_t>(n);
-  hdr.nRgnSize = static_cast<uint32_t>(n * sizeof(RECT));
-  if (n > 0) {
-    const pixman_box32_t* e = pixman_region32_extents(&rec->region);
-    hdr.rcBound = {e->x1, e->y1, e->x2, e->y2};
-  }
-  std::memcpy(data, &hdr, sizeof hdr);
-  uint8_t* p = reinterpret_cast<uint8_t*>(data) + sizeof hdr;
-  for (int i = 0; i < n; ++i) {
-    const RECT r = {boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2};
-    std::memcpy(p + size_t(i) * sizeof r, &r, sizeof r);
-  }
-  return static_cast<uint32_t>(needed);
 }
 
 }  // namespace tvxp

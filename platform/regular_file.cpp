@@ -35,4 +35,32 @@ FILE* open_regular_file(const char* path) {
   return file;
 }
 
+bool read_regular_file(const char* path, std::vector<uint8_t>* bytes, const char** why) {
+  // Files above this cannot be a valid image within the pixel limit; reading
+  // them whole would only waste memory.
+  constexpr long MAX_FILE_SIZE = 0x7FFFFFFFL;
+  bytes->clear();
+  FILE* file = open_regular_file(path);
+  if (!file) {
+    if (why) *why = "cannot open the file";
+    return false;
+  }
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  if (size < 0 || size > MAX_FILE_SIZE || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    if (why) *why = size > MAX_FILE_SIZE ? "file too large" : "cannot read the file";
+    return false;
+  }
+  bytes->resize(static_cast<size_t>(size));
+  const size_t got = size ? std::fread(bytes->data(), 1, bytes->size(), file) : 0;
+  std::fclose(file);
+  if (got != bytes->size()) {
+    bytes->clear();
+    if (why) *why = "cannot read the file";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tvxp

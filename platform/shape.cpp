@@ -6,10 +6,12 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "gdi_internal.h"
+#include "objects.h"
 #include "window_internal.h"
 
 namespace tvxp {
@@ -26,15 +28,15 @@ bool have_shape_extension(Display* dpy) {
 
 // X rectangles carry 16-bit positions and sizes: the shape is clipped to
 // -32767..32767 on both axes.
-std::vector<XRectangle> x_rectangles(HRGN rgn) {
-  std::vector<RECT> rects;
-  region_rects(rgn, &rects);
+std::vector<XRectangle> x_rectangles(RegionRecord& rgn) {
+  int n = 0;
+  const pixman_box32_t* boxes = pixman_region32_rectangles(&rgn.region, &n);
   std::vector<XRectangle> out;
-  out.reserve(rects.size());
+  out.reserve(static_cast<size_t>(n));
   constexpr int32_t LIMIT = 32767;
-  for (const RECT& r : rects) {
-    const int32_t x1 = std::clamp(r.left, -LIMIT, LIMIT), x2 = std::clamp(r.right, -LIMIT, LIMIT);
-    const int32_t y1 = std::clamp(r.top, -LIMIT, LIMIT), y2 = std::clamp(r.bottom, -LIMIT, LIMIT);
+  for (const pixman_box32_t& r : std::span(boxes, static_cast<size_t>(n))) {
+    const int32_t x1 = std::clamp(r.x1, -LIMIT, LIMIT), x2 = std::clamp(r.x2, -LIMIT, LIMIT);
+    const int32_t y1 = std::clamp(r.y1, -LIMIT, LIMIT), y2 = std::clamp(r.y2, -LIMIT, LIMIT);
     if (x1 >= x2 || y1 >= y2) continue;
     // A width of up to 65534 fits the unsigned 16-bit size.
     out.push_back({static_cast<short>(x1), static_cast<short>(y1), static_cast<unsigned short>(x2 - x1),
@@ -43,14 +45,15 @@ std::vector<XRectangle> x_rectangles(HRGN rgn) {
   return out;
 }
 
-bool apply(const WindowRecord& rec, HRGN rgn) {
+// Puts the region on as the window's shape; null takes the shape away.
+bool apply(const WindowRecord& rec, RegionRecord* rgn) {
   Display* dpy = x11::display();
   if (!dpy || !have_shape_extension(dpy)) return false;
   x11::trap_begin();
   if (!rgn) {
     XShapeCombineMask(dpy, rec.xwin, ShapeBounding, 0, 0, None, ShapeSet);
   } else {
-    std::vector<XRectangle> rects = x_rectangles(rgn);
+    std::vector<XRectangle> rects = x_rectangles(*rgn);
     XShapeCombineRectangles(dpy, rec.xwin, ShapeBounding, 0, 0, rects.data(), static_cast<int>(rects.size()),
                             ShapeSet, Unsorted);
   }
@@ -61,8 +64,7 @@ bool apply(const WindowRecord& rec, HRGN rgn) {
 void release(HWND wnd) {
   auto it = g_shapes.find(wnd);
   if (it == g_shapes.end()) return;
-  set_region_owned(it->second, false);
-  delete_object(it->second);
+  g_objects.release<RegionRecord>(it->second);
   g_shapes.erase(it);
 }
 
@@ -73,7 +75,7 @@ void forget_window_shape(HWND wnd) { release(wnd); }
 void reapply_window_shape(HWND wnd) {
   auto it = g_shapes.find(wnd);
   const WindowRecord* rec = window(wnd);
-  if (it != g_shapes.end() && rec) apply(*rec, it->second);
+  if (it != g_shapes.end() && rec) apply(*rec, g_objects.get<RegionRecord>(it->second));
 }
 
 }  // namespace internal
@@ -82,14 +84,14 @@ using namespace internal;
 
 int set_window_rgn(HWND wnd, HRGN rgn, bool redraw) {
   WindowRecord* rec = window(wnd);
-  if (!rec) return 0;
-  if (rgn && (!region_alive(rgn) || region_owned(rgn))) return 0;
+  RegionRecord* shape = g_objects.get<RegionRecord>(rgn);
+  if (!rec || (rgn && (!shape || shape->owned_by_window))) return 0;
   auto it = g_shapes.find(wnd);
   if (it != g_shapes.end() && it->second == rgn) return 1;
-  if (!apply(*rec, rgn)) return 0;
+  if (!apply(*rec, shape)) return 0;
   release(wnd);
-  if (rgn) {
-    set_region_owned(rgn, true);
+  if (shape) {
+    shape->owned_by_window = true;
     g_shapes[wnd] = rgn;
   }
   if (redraw) rec->needs_paint = true;

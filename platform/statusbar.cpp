@@ -140,7 +140,7 @@ void ensure_builtin_classes() {
   done = true;
   WNDCLASS cls{};
   cls.proc = status_proc;
-  cls.background = get_sys_color_brush(15);
+  cls.background = get_sys_color_brush(COLOR_BTNFACE);
   cls.name = STATUS_CLASS;
   register_class(cls);
 }

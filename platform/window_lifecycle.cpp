@@ -358,10 +358,7 @@ void release_tree(HWND wnd) {
   note_capture_lost(wnd);
   forget_window_messages(wnd);
   forget_window_shape(wnd);
-  if (rec->dc) {
-    DcRecord* d = dc(rec->dc);
-    if (d) d->alive = false;
-  }
+  if (rec->dc) release_window_dc(rec->dc);
   XDeleteContext(dpy, rec->xwin, g_context);
   x11::disown_window(rec->xwin);
   rec->alive = false;

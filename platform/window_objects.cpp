@@ -4,7 +4,7 @@
 
 #include <X11/cursorfont.h>
 
-#include <deque>
+#include <vector>
 
 #include "cursor_shapes.h"
 #include "failure.h"
@@ -14,18 +14,6 @@
 namespace tvxp {
 namespace internal {
 namespace {
-
-std::deque<BrushRecord> g_brushes;
-std::deque<CursorRecord> g_cursors;
-std::deque<DcRecord> g_dcs;
-
-HBRUSH add_brush(bool null_brush, uint32_t rgb) {
-  for (size_t i = 0; i < g_brushes.size(); ++i)
-    if (g_brushes[i].null_brush == null_brush && g_brushes[i].rgb == rgb)
-      return make_handle(ObjectKind::brush, static_cast<uint32_t>(i));
-  g_brushes.push_back({null_brush, rgb});
-  return make_handle(ObjectKind::brush, static_cast<uint32_t>(g_brushes.size() - 1));
-}
 
 // The application icon: a small window with a blue caption, drawn here
 // since there is no system icon to borrow.
@@ -51,36 +39,6 @@ std::vector<unsigned long> application_icon() {
 }
 
 }  // namespace
-
-const BrushRecord* brush(HBRUSH h) {
-  if (kind_of(h) != ObjectKind::brush) return nullptr;
-  uint32_t i = index_of(h);
-  return i < g_brushes.size() ? &g_brushes[i] : nullptr;
-}
-
-const CursorRecord* cursor(HCURSOR h) {
-  if (kind_of(h) != ObjectKind::cursor) return nullptr;
-  uint32_t i = index_of(h);
-  return i < g_cursors.size() ? &g_cursors[i] : nullptr;
-}
-
-HCURSOR add_cursor(CursorRecord rec) {
-  g_cursors.push_back(std::move(rec));
-  return make_handle(ObjectKind::cursor, static_cast<uint32_t>(g_cursors.size() - 1));
-}
-
-DcRecord* dc(HDC h) {
-  if (kind_of(h) != ObjectKind::dc) return nullptr;
-  uint32_t i = index_of(h);
-  if (i >= g_dcs.size() || !g_dcs[i].alive) return nullptr;
-  return &g_dcs[i];
-}
-
-HDC new_window_dc(HWND wnd) {
-  g_dcs.push_back({true, wnd});
-  return make_handle(ObjectKind::dc, static_cast<uint32_t>(g_dcs.size() - 1));
-}
-
 }  // namespace internal
 
 using namespace internal;
@@ -94,42 +52,26 @@ HCURSOR load_system_cursor(int id) {
   x11::trap_begin();
   rec.xcursor = XCreateFontCursor(dpy, static_cast<unsigned int>(shape));
   if (x11::trap_end() != 0 || !rec.xcursor) return fail("the X server has no cursor for system cursor %d", id);
-  return add_cursor(std::move(rec));
+  return g_objects.add<CursorRecord>(std::move(rec));
 }
 
 HICON load_system_icon(int id) {
-  if (id != 32512) return fail("%d names no system icon", id);
+  if (id != IDI_APPLICATION) return fail("%d names no system icon", id);
   CursorRecord rec;
   rec.width = rec.height = 32;
   rec.net_wm_icon = application_icon();
-  return add_cursor(std::move(rec));
+  return g_objects.add<CursorRecord>(std::move(rec));
 }
 
+// One brush of each kind serves every caller; brushes are never released.
 HBRUSH get_sys_color_brush(int index) {
-  // The colours of the classic 3-D look; 15 is the face colour.
-  switch (index) {
-    case 15:
-      return add_brush(false, 0xF0F0F0);
-    case 5:
-      return add_brush(false, 0xFFFFFF);
-    case 8:
-      return add_brush(false, 0x000000);
-    default:
-      return add_brush(false, 0xC0C0C0);
-  }
+  static const HBRUSH face = g_objects.add<BrushRecord>(false, 0xF0F0F0u);
+  return index == COLOR_BTNFACE ? face : 0;
 }
 
 HGDIOBJ get_stock_object(int index) {
-  switch (index) {
-    case 0:
-      return add_brush(false, 0xFFFFFF);
-    case 4:
-      return add_brush(false, 0x000000);
-    case 5:
-      return add_brush(true, 0);
-    default:
-      return 0;
-  }
+  static const HBRUSH none = g_objects.add<BrushRecord>(true, 0u);
+  return index == NULL_BRUSH ? none : 0;
 }
 
 HDC get_dc(HWND wnd) {
@@ -140,7 +82,7 @@ HDC get_dc(HWND wnd) {
 }
 
 int release_dc(HWND wnd, HDC h) {
-  DcRecord* d = dc(h);
+  const DcRecord* d = dc(h);
   return (d && d->wnd == wnd) ? 1 : 0;
 }
 

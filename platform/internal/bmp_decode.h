@@ -21,8 +21,5 @@ bool decode_bmp(const uint8_t* data, size_t size, DibImage* out, const char** wh
 // image at half the stored height and *mask_offset the offset of the mask
 // from `data`.
 bool decode_icon_dib(const uint8_t* data, size_t size, DibImage* out, size_t* mask_offset, const char** why);
-// Reads a whole regular file (at most 2 GiB); a directory, FIFO or device is
-// refused as a file that cannot be opened.
-bool read_file_bytes(const char* path, std::vector<uint8_t>* bytes, const char** why);
 
 }  // namespace tvxp::internal

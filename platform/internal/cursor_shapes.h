@@ -4,7 +4,8 @@
 namespace tvxp::internal::x11 {
 
 // The cursor-font shape (an XC_ value) closest to the system cursor `id`
-// (32512 arrow, 32513 I-beam, ...); -1 for an id that names no cursor.
+// (IDC_ARROW, IDC_IBEAM, ... of <tvxp/window.h>); -1 for an id that names
+// no cursor.
 int cursor_font_shape(int id);
 
 }  // namespace tvxp::internal::x11

@@ -1,4 +1,4 @@
-// Window records and object tables shared inside the layer.
+// Window records, and the objects windows use, shared inside the layer.
 #pragma once
 
 #include <string>
@@ -7,9 +7,9 @@
 
 #include <tvxp/types.h>
 
+#include "objects.h"
 #include "queue.h"
 #include "window_queries.h"
-
 #include "x11_common.h"
 
 namespace tvxp::internal {
@@ -54,32 +54,13 @@ bool default_gl_visual(Visual** visual, int* depth);
 // fixed at creation), keeping its handle, geometry, properties and children.
 bool recreate_with_visual(HWND wnd, Visual* visual, int depth);
 
-// Object handles carry their kind in the top byte.
-enum class ObjectKind : uint32_t { none = 0, brush = 1, bitmap = 2, palette = 3, region = 4, dc = 5, cursor = 6, glrc = 7, global = 8 };
-inline ObjectKind kind_of(Handle h) { return static_cast<ObjectKind>(h >> 24); }
-inline Handle make_handle(ObjectKind kind, uint32_t index) { return (static_cast<uint32_t>(kind) << 24) | (index + 1); }
-inline uint32_t index_of(Handle h) { return (h & 0xFFFFFFu) - 1; }
-
-struct BrushRecord {
-  bool null_brush;
-  uint32_t rgb;  // 0x00RRGGBB
-};
-const BrushRecord* brush(HBRUSH h);
-
-struct CursorRecord {
-  Cursor xcursor = 0;
-  int width = 0, height = 0;
-  std::vector<unsigned long> net_wm_icon;  // width, height, then ARGB pixels, as _NET_WM_ICON wants
-};
-const CursorRecord* cursor(HCURSOR h);
-HCURSOR add_cursor(CursorRecord rec);
-
-struct DcRecord {
-  bool alive = false;
-  HWND wnd = 0;
-};
-DcRecord* dc(HDC h);
-HDC new_window_dc(HWND wnd);
+// Brushes, cursors and the device contexts of windows, in the layer's table
+// of objects.
+inline const BrushRecord* brush(HBRUSH h) { return g_objects.get<BrushRecord>(h); }
+inline const CursorRecord* cursor(HCURSOR h) { return g_objects.get<CursorRecord>(h); }
+inline DcRecord* dc(HDC h) { return g_objects.get<DcRecord>(h); }
+inline HDC new_window_dc(HWND wnd) { return g_objects.add<DcRecord>(wnd); }
+inline void release_window_dc(HDC h) { g_objects.release<DcRecord>(h); }
 
 // Another client destroyed the window's X window: the window is destroyed
 // as destroy_window would (its procedure and its children's hear of it) but

@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include <tarvex/tga.h>
 #include <tvxp/bitmap.h>
@@ -54,24 +56,29 @@ bool mipmap_filter(int32_t filter) {
 // missing texture, and a FIFO opened for reading would wait for a writer.
 bool file_exists(const char* name) { return tvxp::is_regular_file(name); }
 
+// GETBMPDEPTH of the first SIZE bytes of a file. Bytes too short for both
+// headers (or none, from a file that cannot be read at all) are taken as a
+// file of unknown depth: its slot gets a name without an image, as any other
+// file the loader cannot use, and nothing is reported.
+int32_t BMPDEPTH(const uint8_t* BYTES, size_t SIZE) {
+  TBITMAPFILEHEADER FHEADER;
+  TBITMAPINFOHEADER IHEADER;
+  if (SIZE < sizeof FHEADER + sizeof IHEADER) return 0;
+  std::memcpy(&FHEADER, BYTES, sizeof FHEADER);
+  std::memcpy(&IHEADER, BYTES + sizeof FHEADER, sizeof IHEADER);
+  if (tvxp::le16(&FHEADER.bfType) != 0x4D42 || tvxp::le32(&IHEADER.biSize) == 12) return 0;
+  return tvxp::le16(&IHEADER.biBitCount);
+}
+
 }  // namespace
 
 int32_t GETBMPDEPTH(const char* BMPFILE) {
-  if (!file_exists(BMPFILE)) return 0;
   FILE* F = tvxp::open_regular_file(BMPFILE);
   if (!F) return 0;
-  TBITMAPFILEHEADER FHEADER;
-  TBITMAPINFOHEADER IHEADER;
-  // A file too short for both headers (or one that cannot be read at all) is
-  // taken as one of unknown depth: its slot gets a name without an image, as
-  // any other file the loader cannot use, and nothing is reported.
-  if (std::fread(&FHEADER, sizeof FHEADER, 1, F) != 1 || tvxp::le16(&FHEADER.bfType) != 0x4D42 ||
-      std::fread(&IHEADER, sizeof IHEADER, 1, F) != 1 || tvxp::le32(&IHEADER.biSize) == 12) {
-    std::fclose(F);
-    return 0;
-  }
+  uint8_t HEADERS[sizeof(TBITMAPFILEHEADER) + sizeof(TBITMAPINFOHEADER)];
+  const size_t GOT = std::fread(HEADERS, 1, sizeof HEADERS, F);
   std::fclose(F);
-  return tvxp::le16(&IHEADER.biBitCount);
+  return BMPDEPTH(HEADERS, GOT);
 }
 
 void SWAPRGB(uint8_t* DATA, int32_t SIZE) {
@@ -93,13 +100,21 @@ void ADDMIPMAPSTEXTURE(int32_t FORMAT, int32_t WIDTH, int32_t HEIGHT, const void
 void TEXTURELOADID(const char* BMPFILE, int32_t NUM) {
   // A slot outside the table would be written past its end.
   if (NUM < 0 || NUM >= BMP_SLOTS) return;
-  const int32_t FORMAT = GETBMPDEPTH(BMPFILE);
+  // The file is read once: its header gives the depth and the same bytes the
+  // bitmap. A missing or unreadable file leaves no bytes, so neither a depth
+  // nor a bitmap.
+  std::vector<uint8_t> BYTES;
+  tvxp::read_regular_file(BMPFILE, &BYTES);
+  const int32_t FORMAT = BMPDEPTH(BYTES.data(), BYTES.size());
 
   // The pixels are swapped and uploaded in the bitmap's own memory. The
   // bitmap must have the depth the header promised: otherwise (the loader
-  // failed, or the file changed between the two reads) no pixel is touched.
-  tvxp::HBITMAP BMP = tvxp::load_image(BMPFILE, tvxp::IMAGE_BITMAP, 0, 0,
-                                       tvxp::LR_LOADFROMFILE | tvxp::LR_LOADTRANSPARENT | tvxp::LR_CREATEDIBSECTION);
+  // failed) no pixel is touched.
+  tvxp::HBITMAP BMP = tvxp::load_image_from_memory(BYTES.data(), BYTES.size(), tvxp::IMAGE_BITMAP, 0, 0,
+                                                   tvxp::LR_LOADTRANSPARENT | tvxp::LR_CREATEDIBSECTION);
+  // The bitmap holds its own pixels: the file's bytes are not kept through
+  // the upload.
+  BYTES = std::vector<uint8_t>();
   tvxp::BITMAP SBITMAP{};
   const bool HAVEBITS = BMP && tvxp::get_object(BMP, sizeof SBITMAP, &SBITMAP) != 0 && SBITMAP.bmBits &&
                         (FORMAT == 24 || FORMAT == 32) && SBITMAP.bmBitsPixel == FORMAT;

@@ -68,18 +68,25 @@ LRESULT ONCREATE(HWND WND) {
   }
   tvxp::move_window(WND, OWN.left - PARENTRECT.left - FRAME.left, OWN.top - PARENTRECT.top - FRAME.top, W, H, false);
 
+  // The shape comes from the normal image as it was read, before the image
+  // goes into its surface: the file is read once.
+  tvxp::HRGN SHAPE = NORMAL ? IMAGETOREGION(NORMAL, PAL, HOVER_TRANSCOLOR, HOVER_TOLERANCE) : 0;
+
   tvxp::set_prop(WND, NORMALBMP, MAKESURFACE(NORMAL, PAL));
   tvxp::set_prop(WND, HOVERBMP, LOADSURFACE("H"));
   tvxp::set_prop(WND, PRESSBMP, LOADSURFACE("P"));
   SETMODE(WND, HOVER_NORMAL);
 
-  // The platform takes the first region as the window's shape, which clips
-  // both drawing and input; the button keeps a copy of its own for hit tests.
-  tvxp::HRGN SHAPE = BITMAPTOREGION(NORMALNAME.c_str(), HOVER_TRANSCOLOR, HOVER_TOLERANCE);
+  // The platform takes the shape as the window's, which clips both drawing
+  // and input; the button keeps a copy of its own for hit tests.
   if (SHAPE) {
+    tvxp::HRGN HIT = tvxp::create_rect_rgn(0, 0, 0, 0);
+    if (HIT && tvxp::combine_rgn(HIT, SHAPE, 0, tvxp::RGN_COPY) == tvxp::RGN_ERROR) {
+      tvxp::delete_object(HIT);
+      HIT = 0;
+    }
     // A shape the platform refused stays ours to release.
     if (!tvxp::set_window_rgn(WND, SHAPE, false)) tvxp::delete_object(SHAPE);
-    tvxp::HRGN HIT = BITMAPTOREGION(NORMALNAME.c_str(), HOVER_TRANSCOLOR, HOVER_TOLERANCE);
     if (HIT) tvxp::set_prop(WND, BUTTONRGN, HIT);
   }
   return 0;

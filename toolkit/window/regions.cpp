@@ -82,20 +82,19 @@ HBITMAP LOADBMPFROMFILE(const char* FILENAME, HPALETTE& PAL) {
 }
 
 HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE) {
-  HRGN HRGNRESULT = 0;
   HPALETTE HPAL = 0;
   const HBITMAP HBMP = LOADBMPFROMFILE(BMPNAME, HPAL);
   if (!HBMP) return 0;
-  auto RELEASEIMAGE = [&] {
-    if (HPAL) tvxp::delete_object(HPAL);
-    tvxp::delete_object(HBMP);
-  };
+  const HRGN HRGNRESULT = IMAGETOREGION(HBMP, HPAL, TRANSCOLOR, TOLERANCE);
+  if (HPAL) tvxp::delete_object(HPAL);
+  tvxp::delete_object(HBMP);
+  return HRGNRESULT;
+}
 
+HRGN IMAGETOREGION(HBITMAP HBMP, HPALETTE HPAL, uint32_t TRANSCOLOR, uint8_t TOLERANCE) {
+  HRGN HRGNRESULT = 0;
   const tvxp::HDC HMEMDC = tvxp::create_compatible_dc(0);
-  if (!HMEMDC) {
-    RELEASEIMAGE();
-    return 0;
-  }
+  if (!HMEMDC) return 0;
   tvxp::BITMAP BM = {};
   tvxp::get_object(HBMP, sizeof BM, &BM);
 
@@ -114,7 +113,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
   const HBITMAP HBM32 = tvxp::create_dib_section(HMEMDC, &BMI, tvxp::DIB_RGB_COLORS, &PBITS32, nullptr, 0);
   if (!HBM32) {
     tvxp::delete_dc(HMEMDC);
-    RELEASEIMAGE();
     return 0;
   }
   const tvxp::HGDIOBJ HOLDOBJ = tvxp::select_object(HMEMDC, HBM32);
@@ -126,7 +124,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
     tvxp::select_object(HMEMDC, HOLDOBJ);
     tvxp::delete_object(HBM32);
     tvxp::delete_dc(HMEMDC);
-    RELEASEIMAGE();
     return 0;
   }
   const tvxp::HGDIOBJ HOLDBMP2 = tvxp::select_object(HDC2, HBMP);
@@ -151,7 +148,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
   if (!PDATA) {
     if (HDATA) tvxp::global_free(HDATA);
     RELEASEWORK();
-    RELEASEIMAGE();
     return 0;
   }
   PDATA->rdh.dwSize = sizeof(tvxp::RGNDATAHEADER);
@@ -174,7 +170,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
       tvxp::global_free(HDATA);
       if (HRGNRESULT) tvxp::delete_object(HRGNRESULT);
       RELEASEWORK();
-      RELEASEIMAGE();
       return 0;
     }
     int32_t X = 0;
@@ -228,7 +223,6 @@ HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE)
   tvxp::global_unlock(HDATA);
   tvxp::global_free(HDATA);
   RELEASEWORK();
-  RELEASEIMAGE();
   return HRGNRESULT;
 }
 

@@ -50,10 +50,6 @@ uint32_t OBJNULL = 0;
 namespace {
 
 const char GL_WINDOW_CLASS[] = "GLWindow";
-const int IDI_APPLICATION = 32512;
-const int IDC_ARROW = 32512;
-const int COLOR_BTNFACE = 15;
-const int NULL_BRUSH = 5;
 const uint32_t STYLE_WINDOWED = tvxp::WS_POPUP | tvxp::WS_VISIBLE | tvxp::WS_CLIPSIBLINGS | tvxp::WS_CLIPCHILDREN |
                                 tvxp::WS_CAPTION | tvxp::WS_SYSMENU | tvxp::WS_MINIMIZEBOX;
 const uint32_t STYLE_FULLSCREEN = tvxp::WS_POPUP | tvxp::WS_VISIBLE | tvxp::WS_CLIPSIBLINGS |
@@ -68,9 +64,13 @@ const uint32_t PIXEL_FORMAT_REQUEST_FLAGS = tvxp::PFD_DOUBLEBUFFER | tvxp::PFD_S
 const uint8_t PIXEL_FORMAT_LAYER_TYPE = 1;
 const int STATUS_ID = 30482;
 
-// The system cursor of each cursor code; 0 where the code names none.
-const int SYSTEM_CURSOR[17] = {0,     32512, 32513, 32514, 32515, 32516, 32640, 0,    32642,
-                               32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651};
+// The system cursor of each cursor code (ARROW ... HELP); 0 where the code
+// names none.
+const int SYSTEM_CURSOR[17] = {0,
+                               tvxp::IDC_ARROW,    tvxp::IDC_IBEAM,    tvxp::IDC_WAIT,   tvxp::IDC_CROSS,
+                               tvxp::IDC_UPARROW,  tvxp::IDC_SIZE,     0,                tvxp::IDC_SIZENWSE,
+                               tvxp::IDC_SIZENESW, tvxp::IDC_SIZEWE,   tvxp::IDC_SIZENS, tvxp::IDC_SIZEALL,
+                               tvxp::IDC_NO,       tvxp::IDC_HAND,     tvxp::IDC_APPSTARTING, tvxp::IDC_HELP};
 
 tvxp::HCURSOR class_cursor() {
   if (SETTYPECURSOR == FILECURSOR) return tvxp::load_cursor_from_file(CURSORFILE ? CURSORFILE : "");
@@ -92,7 +92,7 @@ void NOTEFAILURE() {
 }
 
 tvxp::HICON class_icon() {
-  if (SETTYPEICON == GENERIC) return tvxp::load_system_icon(IDI_APPLICATION);
+  if (SETTYPEICON == GENERIC) return tvxp::load_system_icon(tvxp::IDI_APPLICATION);
   // Icon files go through the cursor-file loader.
   if (SETTYPEICON == FILEICON) return tvxp::load_cursor_from_file(ICONFILE ? ICONFILE : "");
   return 0;
@@ -127,7 +127,7 @@ bool WINDOWREGISTER() {
   cls.proc = GLWNDPROC;
   cls.icon = class_icon();
   cls.cursor = class_cursor();
-  cls.background = tvxp::get_sys_color_brush(COLOR_BTNFACE);
+  cls.background = tvxp::get_sys_color_brush(tvxp::COLOR_BTNFACE);
   cls.name = GL_WINDOW_CLASS;
   bool result = (tvxp::register_class(cls) & 0xFFFF) != 0;
 
@@ -138,13 +138,13 @@ bool WINDOWREGISTER() {
     WINDOWCLASSEX.cbClsExtra = 0;
     WINDOWCLASSEX.cbWndExtra = 0;
     WINDOWCLASSEX.hInstance = 0;
-    WINDOWCLASSEX.hIcon = tvxp::load_system_icon(IDI_APPLICATION);
-    WINDOWCLASSEX.hCursor = tvxp::load_system_cursor(IDC_ARROW);
+    WINDOWCLASSEX.hIcon = tvxp::load_system_icon(tvxp::IDI_APPLICATION);
+    WINDOWCLASSEX.hCursor = tvxp::load_system_cursor(tvxp::IDC_ARROW);
     // The button paints everything itself.
-    WINDOWCLASSEX.hbrBackground = tvxp::get_stock_object(NULL_BRUSH);
+    WINDOWCLASSEX.hbrBackground = tvxp::get_stock_object(tvxp::NULL_BRUSH);
     WINDOWCLASSEX.lpszMenuName = nullptr;
     WINDOWCLASSEX.lpszClassName = SZHOVERCLASS;
-    WINDOWCLASSEX.hIconSm = tvxp::load_system_icon(IDI_APPLICATION);
+    WINDOWCLASSEX.hIconSm = tvxp::load_system_icon(tvxp::IDI_APPLICATION);
     tvxp::register_class_ex(WINDOWCLASSEX);
   }
   return result;

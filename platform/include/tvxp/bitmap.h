@@ -2,6 +2,7 @@
 // them. Needs no display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <tvxp/types.h>
@@ -27,19 +28,21 @@ inline constexpr UINT LR_CREATEDIBSECTION = 0x2000;
 
 // Loads the BMP file `name` (LR_LOADFROMFILE is required: there are no
 // resources to load from) as a device-independent bitmap in the file's own
-// depth and row order: 24-bit pixels as B, G, R bytes, 32-bit pixels as
-// B, G, R, A bytes, rows padded to 4 bytes. Bitmaps always keep the file's
-// depth, so LR_CREATEDIBSECTION changes nothing. cx and cy must be 0 or the
-// image's own size (there is no resampling). With LR_LOADTRANSPARENT the
-// colour-table entry of the first stored pixel of a palette image (8 bits or
-// fewer) becomes the window colour, white; deeper images have no table and are
-// left as they are. Returns 0 when the file cannot be read or decoded.
+// depth, row order and colours: 24-bit pixels as B, G, R bytes, 32-bit pixels
+// as B, G, R, A bytes, rows padded to 4 bytes. A bitmap is always kept as
+// stored, so LR_CREATEDIBSECTION and LR_LOADTRANSPARENT change nothing. cx
+// and cy must be 0: the image keeps its own size. Returns 0 when the file
+// cannot be read or decoded.
 HBITMAP load_image(const char* name, UINT type, int cx, int cy, UINT flags);
+// load_image for a BMP file already read into memory (`size` bytes at
+// `bytes`), so that a caller that reads the file for its own purposes reads it
+// once; LR_LOADFROMFILE is not needed. The bitmap keeps no reference to the
+// bytes.
+HBITMAP load_image_from_memory(const uint8_t* bytes, size_t size, UINT type, int cx, int cy, UINT flags);
 
 // Fills a BITMAP for a bitmap handle; `size` must be at least sizeof(BITMAP).
-// A palette gives its entry count as a 16-bit value instead. Returns the bytes
-// written, 0 for anything else; with `out` null it returns the size it would
-// write.
+// Returns the bytes written, 0 for anything else; with `out` null it returns
+// the size it would write.
 int get_object(HGDIOBJ obj, int size, void* out);
 
 // Releases a bitmap and its pixels, a palette or a region (gdi.h). False for

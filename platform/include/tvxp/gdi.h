@@ -59,18 +59,13 @@ inline constexpr uint32_t BI_RGB = 0;
 inline constexpr UINT DIB_RGB_COLORS = 0;
 inline constexpr uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr uint32_t RDH_RECTANGLES = 1;
-inline constexpr int RGN_AND = 1;
 inline constexpr int RGN_OR = 2;
-inline constexpr int RGN_XOR = 3;
-inline constexpr int RGN_DIFF = 4;
 inline constexpr int RGN_COPY = 5;
 inline constexpr int RGN_ERROR = 0;
 inline constexpr int NULLREGION = 1;
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int COMPLEXREGION = 3;
-inline constexpr UINT GMEM_FIXED = 0x0000;
 inline constexpr UINT GMEM_MOVEABLE = 0x0002;
-inline constexpr UINT GMEM_ZEROINIT = 0x0040;
 inline constexpr UINT OBJ_PAL = 5;
 inline constexpr UINT OBJ_BITMAP = 7;
 
@@ -83,29 +78,32 @@ HDC create_compatible_dc(HDC reference);
 // False for a window's device context.
 bool delete_dc(HDC dc);
 // Selects a bitmap into a memory surface and returns the previous one, or 0
-// (a window's surface, a bitmap already selected into another surface,
-// anything that is not a bitmap).
+// (a window's surface, anything that is not a bitmap).
 HGDIOBJ select_object(HDC dc, HGDIOBJ obj);
 // The bitmap (OBJ_BITMAP) or palette (OBJ_PAL) selected into a surface, or 0.
 HGDIOBJ get_current_object(HDC dc, UINT type);
-// A device-independent section of 1, 4, 8, 16, 24 or 32 bits (BI_RGB,
-// DIB_RGB_COLORS, no file mapping); *bits receives its pixels, zeroed. It is
-// a bitmap: get_object and delete_object take it.
+// A device-independent section of 32 bits (B, G, R and a byte left 0;
+// BI_RGB, DIB_RGB_COLORS, no file mapping); *bits receives its pixels,
+// zeroed. It is a bitmap: get_object and delete_object take it.
 HBITMAP create_dib_section(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, uint32_t offset);
-// Copies a block (SRCCOPY only) from a memory surface to another, converting
-// pixels to the destination's depth, or to a window's surface. Both
-// rectangles are clipped to their surfaces.
+// Copies a block (SRCCOPY only) from a memory surface holding a bitmap of any
+// depth to a window's surface, or to a memory surface holding another bitmap
+// of 32 bits. Both rectangles are clipped to their surfaces.
 bool bit_blt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y, uint32_t rop);
 // The colour table of the bitmap selected into a memory surface, from
 // `start`; entries beyond the table are not returned. The number written.
 UINT get_dib_color_table(HDC dc, UINT start, UINT count, RGBQUAD* out);
 
+// Palettes. The display is true colour: a palette never changes how a pixel
+// is shown, and keeps no more than the number of its entries (256 for the
+// halftone palette).
 HPALETTE create_halftone_palette(HDC dc);
 HPALETTE create_palette(const LOGPALETTE* palette);
-// The previous palette (the stock default palette at first), or 0.
+// Selects a palette into a memory surface; the previous palette (the stock
+// default palette at first), or 0.
 HPALETTE select_palette(HDC dc, HPALETTE palette, bool force_background);
-// The number of entries of the selected palette. On a true-colour display
-// there is no system palette to map them into, so nothing visible happens.
+// The number of entries of the palette selected into a memory surface, with
+// no system palette to map them into.
 UINT realize_palette(HDC dc);
 
 // Regions. Coordinates are clamped to -2^30..2^30 so that no width or
@@ -114,6 +112,12 @@ UINT realize_palette(HDC dc);
 // `size` must hold; empty rectangles are skipped. delete_object releases a
 // region, except one that a window has taken over.
 HRGN ext_create_region(const void* transform, uint32_t size, const RGNDATA* data);
+// The rectangle from (left, top) to (right, bottom), corners in either order;
+// empty when it has no area.
+HRGN create_rect_rgn(int left, int top, int right, int bottom);
+// Puts the union of a and b (RGN_OR) or a copy of a (RGN_COPY; b unused) into
+// dst, which may be a or b; the kind of region the result is (NULLREGION,
+// SIMPLEREGION, COMPLEXREGION), or RGN_ERROR.
 int combine_rgn(HRGN dst, HRGN a, HRGN b, int mode);
 bool pt_in_region(HRGN rgn, int x, int y);
 // Gives a window its shape, for drawing and for input, in the coordinates of
@@ -123,10 +127,12 @@ bool pt_in_region(HRGN rgn, int x, int y);
 // (the caller then keeps the region).
 int set_window_rgn(HWND wnd, HRGN rgn, bool redraw);
 
-// Movable memory blocks. A locked block only moves in global_realloc with
-// GMEM_MOVEABLE; global_realloc returns the block, or 0 (the block kept as it
-// was). global_unlock is true while the block stays locked; global_free gives
-// 0, or the block back when it could not be freed.
+// Movable memory blocks, for a buffer that grows under its handle; every block
+// is GMEM_MOVEABLE, whatever the flags. global_lock gives the block's address,
+// which holds until global_realloc or global_free: locks are not counted, so
+// global_unlock is always false (not locked). global_realloc keeps the
+// contents and returns the block, or 0 (the block kept as it was);
+// global_free gives 0, or the block back when it is no block.
 HGLOBAL global_alloc(UINT flags, size_t bytes);
 HGLOBAL global_realloc(HGLOBAL block, size_t bytes, UINT flags);
 void* global_lock(HGLOBAL block);

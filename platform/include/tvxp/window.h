@@ -88,13 +88,35 @@ int get_system_metrics(int index);
 // about 49.7 days, so compare by unsigned difference.
 uint32_t get_tick_count();
 
-// Cursors, icons and brushes. System ids are the platform's (32512 arrow ...).
+// System cursors, by the numbers programs pass to load_system_cursor.
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_IBEAM = 32513;
+inline constexpr int IDC_WAIT = 32514;
+inline constexpr int IDC_CROSS = 32515;
+inline constexpr int IDC_UPARROW = 32516;
+inline constexpr int IDC_SIZE = 32640;  // the older four-way cursor
+inline constexpr int IDC_SIZENWSE = 32642;
+inline constexpr int IDC_SIZENESW = 32643;
+inline constexpr int IDC_SIZEWE = 32644;
+inline constexpr int IDC_SIZENS = 32645;
+inline constexpr int IDC_SIZEALL = 32646;
+inline constexpr int IDC_NO = 32648;
+inline constexpr int IDC_HAND = 32649;
+inline constexpr int IDC_APPSTARTING = 32650;
+inline constexpr int IDC_HELP = 32651;
+// The one system icon, for load_system_icon.
+inline constexpr int IDI_APPLICATION = 32512;
+// The system colour of get_sys_color_brush: the face of 3-D controls.
+inline constexpr int COLOR_BTNFACE = 15;
+// The stock object of get_stock_object: a brush that paints nothing, for a
+// window that paints everything itself.
+inline constexpr int NULL_BRUSH = 5;
+
+// Cursors, icons and brushes by the names above; 0 for any other value.
 HCURSOR load_system_cursor(int id);
 HCURSOR load_cursor_from_file(const char* file_name);
 HICON load_system_icon(int id);
-// A brush of one of the system colours (15 is the 3-D face colour).
 HBRUSH get_sys_color_brush(int index);
-// Stock objects: 5 is the null brush (the window paints everything itself).
 HGDIOBJ get_stock_object(int index);
 
 // Status bar: a child window along the bottom of its parent.

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,7 +14,7 @@
 
 #include <tvxp/window.h>
 
-#include "bitmap_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -126,13 +127,49 @@ TEST(Bitmap, RefusedFilesAndRequestsGiveNoHandle) {
       {"not a bitmap request", ok.c_str(), 1, 0, 0, kFlags},
       {"resource, not file", ok.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION},
       {"resampling", ok.c_str(), IMAGE_BITMAP, 4, 4, kFlags},
+      {"a size, even its own", ok.c_str(), IMAGE_BITMAP, 2, 2, kFlags},
   };
   for (const Case& c : cases) EXPECT_EQ(load_image(c.name, c.type, c.cx, c.cy, c.flags), 0u) << c.what;
-  EXPECT_EQ(internal::live_bitmaps(), live) << "a refusal keeps nothing";
 
-  HBITMAP own_size = load_image(ok.c_str(), IMAGE_BITMAP, 2, 2, kFlags);
-  EXPECT_NE(own_size, 0u) << "the image's own size is no resampling";
-  EXPECT_TRUE(delete_object(own_size));
+  // The same refusals of bytes already in memory.
+  struct Bytes {
+    const char* what;
+    imageio::Bytes bytes;
+    UINT type;
+    int cx, cy;
+  } in_memory[] = {
+      {"nothing", {}, IMAGE_BITMAP, 0, 0},
+      {"pixel data cut short", cut, IMAGE_BITMAP, 0, 0},
+      {"not a BMP", not_bmp, IMAGE_BITMAP, 0, 0},
+      {"not a bitmap request", good, 1, 0, 0},
+      {"a size", good, IMAGE_BITMAP, 2, 2},
+  };
+  for (const Bytes& b : in_memory)
+    EXPECT_EQ(load_image_from_memory(b.bytes.data(), b.bytes.size(), b.type, b.cx, b.cy, kFlags), 0u) << b.what;
+  EXPECT_EQ(internal::live_bitmaps(), live) << "a refusal keeps nothing";
+}
+
+// A file in memory gives the bitmap that the file gives, and keeps nothing
+// of the bytes.
+TEST(Bitmap, FromMemoryAsFromTheFile) {
+  const std::vector<uint8_t> rgba = picture(3, 2);
+  imageio::Bytes bytes = imageio::build_bmp(rgba.data(), 3, 2, 24);
+  const std::string path = tvx_test::write_fixture("memory.bmp", bytes);
+  HBITMAP from_file = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, kFlags);
+  HBITMAP from_memory = load_image_from_memory(bytes.data(), bytes.size(), IMAGE_BITMAP, 0, 0, kFlags);
+  ASSERT_NE(from_file, 0u);
+  ASSERT_NE(from_memory, 0u);
+  std::fill(bytes.begin(), bytes.end(), 0);
+  BITMAP a{}, b{};
+  ASSERT_NE(get_object(from_file, sizeof a, &a), 0);
+  ASSERT_NE(get_object(from_memory, sizeof b, &b), 0);
+  EXPECT_EQ(a.bmWidth, b.bmWidth);
+  EXPECT_EQ(a.bmHeight, b.bmHeight);
+  EXPECT_EQ(a.bmWidthBytes, b.bmWidthBytes);
+  EXPECT_EQ(a.bmBitsPixel, b.bmBitsPixel);
+  EXPECT_EQ(std::memcmp(a.bmBits, b.bmBits, size_t(a.bmWidthBytes) * a.bmHeight), 0);
+  EXPECT_TRUE(delete_object(from_file));
+  EXPECT_TRUE(delete_object(from_memory));
 }
 
 TEST(Bitmap, GetObjectNeedsRoomForTheRecord) {
@@ -144,7 +181,7 @@ TEST(Bitmap, GetObjectNeedsRoomForTheRecord) {
   EXPECT_EQ(get_object(bmp, 0, nullptr), static_cast<int>(sizeof(BITMAP)));
   EXPECT_EQ(get_object(bmp, sizeof(BITMAP) - 1, &bm), 0);
   EXPECT_EQ(get_object(0, sizeof bm, &bm), 0);
-  EXPECT_EQ(get_object(get_stock_object(0), sizeof bm, &bm), 0) << "a brush is no bitmap";
+  EXPECT_EQ(get_object(get_stock_object(NULL_BRUSH), sizeof bm, &bm), 0) << "a brush is no bitmap";
   EXPECT_TRUE(delete_object(bmp));
 }
 
@@ -159,16 +196,7 @@ TEST(Bitmap, DeleteReleasesOnceAndInvalidatesTheHandle) {
   EXPECT_NE(a, b);
   EXPECT_EQ(internal::live_bitmaps(), live + 2);
 
-  static HBITMAP seen;
-  static int seen_width;
-  internal::bitmap_delete_hook = [](HBITMAP h, const DibImage& image) {
-    seen = h;
-    seen_width = image.width;
-  };
   EXPECT_TRUE(delete_object(a));
-  internal::bitmap_delete_hook = nullptr;
-  EXPECT_EQ(seen, a);
-  EXPECT_EQ(seen_width, 4);
 
   EXPECT_FALSE(delete_object(a)) << "already released";
   BITMAP bm{};
@@ -179,42 +207,30 @@ TEST(Bitmap, DeleteReleasesOnceAndInvalidatesTheHandle) {
   EXPECT_EQ(internal::live_bitmaps(), live);
 
   EXPECT_FALSE(delete_object(0));
-  EXPECT_FALSE(delete_object(get_stock_object(0))) << "brushes are not released here";
+  EXPECT_FALSE(delete_object(get_stock_object(NULL_BRUSH))) << "brushes are not released here";
 }
 
-TEST(Bitmap, LoadTransparentWhitensThePaletteEntryOfTheFirstPixel) {
-  // Two colours; the first stored pixel (bottom-left) is blue.
+// A bitmap is kept as stored: the transparent flag changes neither a
+// colour table nor pixels.
+TEST(Bitmap, LoadTransparentChangesNothing) {
   const uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 255,   // top row: red
                           0, 0, 255, 255, 255, 0, 0, 255};  // bottom row: blue, red
-  const std::string path = tvx_test::write_fixture("pal.bmp", imageio::build_bmp(rgba, 2, 2, 8));
-  HBITMAP plain = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION);
-  HBITMAP transparent = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, kFlags);
-  ASSERT_NE(plain, 0u);
-  ASSERT_NE(transparent, 0u);
-  const DibImage* p = internal::bitmap_image(plain);
-  const DibImage* t = internal::bitmap_image(transparent);
-  ASSERT_EQ(p->bits, 8);
-  const uint8_t first = p->pixels[0];
-  ASSERT_LT(first, p->color_count);
-  EXPECT_EQ(p->colors[first], 0x0000FFu);
-  EXPECT_EQ(t->colors[first], 0xFFFFFFu);
-  for (uint32_t i = 0; i < p->color_count; ++i)
-    if (i != first) {
-      EXPECT_EQ(t->colors[i], p->colors[i]) << "entry " << i;
-    }
-  EXPECT_EQ(std::memcmp(p->pixels, t->pixels, p->stride * 2), 0) << "indices unchanged";
-  EXPECT_TRUE(delete_object(plain));
-  EXPECT_TRUE(delete_object(transparent));
-
-  // Deeper images have no table: the flag leaves their pixels alone.
-  const std::string deep = tvx_test::write_fixture("deep.bmp", imageio::build_bmp(rgba, 2, 2, 24));
-  HBITMAP a = load_image(deep.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-  HBITMAP b = load_image(deep.c_str(), IMAGE_BITMAP, 0, 0, kFlags);
-  ASSERT_NE(a, 0u);
-  ASSERT_NE(b, 0u);
-  EXPECT_EQ(std::memcmp(internal::bitmap_image(a)->pixels, internal::bitmap_image(b)->pixels, 8 * 2), 0);
-  EXPECT_TRUE(delete_object(a));
-  EXPECT_TRUE(delete_object(b));
+  for (int bits : {8, 24}) {
+    SCOPED_TRACE(bits);
+    const std::string path = tvx_test::write_fixture("pal.bmp", imageio::build_bmp(rgba, 2, 2, bits));
+    HBITMAP plain = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    HBITMAP transparent = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, kFlags);
+    ASSERT_NE(plain, 0u);
+    ASSERT_NE(transparent, 0u);
+    const DibImage* p = internal::bitmap_image(plain);
+    const DibImage* t = internal::bitmap_image(transparent);
+    ASSERT_EQ(p->bits, bits);
+    EXPECT_EQ(t->color_count, p->color_count);
+    EXPECT_EQ(std::memcmp(p->colors, t->colors, sizeof p->colors), 0);
+    EXPECT_EQ(std::memcmp(p->pixels, t->pixels, p->stride * 2), 0);
+    EXPECT_TRUE(delete_object(plain));
+    EXPECT_TRUE(delete_object(transparent));
+  }
 }
 
 }  // namespace

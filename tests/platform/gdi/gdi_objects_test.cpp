@@ -1,5 +1,5 @@
-// Regions, sections, block copies between memory surfaces, palettes and
-// movable blocks. None of these needs a display.
+// Regions, sections, block copies between memory surfaces, palettes, brushes
+// and movable blocks. None of these needs a display.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,9 +9,9 @@
 
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
+#include <tvxp/window.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -36,10 +36,10 @@ HRGN make_region(const std::vector<RECT>& rects) {
 
 // The region's banded rectangles.
 std::vector<RECT> rects_of(HRGN rgn) {
-  const uint32_t size = get_region_data(rgn, 0, nullptr);
+  const uint32_t size = internal::get_region_data(rgn, 0, nullptr);
   EXPECT_GE(size, sizeof(RGNDATAHEADER));
   std::vector<uint8_t> block(size);
-  EXPECT_EQ(get_region_data(rgn, size, reinterpret_cast<RGNDATA*>(block.data())), size);
+  EXPECT_EQ(internal::get_region_data(rgn, size, reinterpret_cast<RGNDATA*>(block.data())), size);
   RGNDATAHEADER hdr;
   std::memcpy(&hdr, block.data(), sizeof hdr);
   EXPECT_EQ(hdr.dwSize, 32u);
@@ -81,11 +81,16 @@ TEST(Regions, OrOfOverlappingRectanglesIsTheirUnion) {
   EXPECT_FALSE(pt_in_region(a, 12, 2));
   EXPECT_FALSE(pt_in_region(a, 2, 12));
 
-  HRGN c = create_rect_rgn(0, 0, 10, 10);
-  EXPECT_EQ(combine_rgn(c, c, b, RGN_AND), SIMPLEREGION);
-  EXPECT_TRUE(same_rects(rects_of(c), {{5, 5, 10, 10}}));
+  // A copy, into a region of its own.
+  HRGN c = create_rect_rgn(0, 0, 0, 0);
+  EXPECT_TRUE(rects_of(c).empty());
+  EXPECT_EQ(combine_rgn(c, a, 0, RGN_COPY), COMPLEXREGION);
+  EXPECT_TRUE(same_rects(rects_of(c), rects_of(a)));
+  EXPECT_EQ(combine_rgn(c, b, 0, RGN_COPY), SIMPLEREGION);
+  EXPECT_TRUE(same_rects(rects_of(c), {{5, 5, 20, 15}}));
+  EXPECT_TRUE(pt_in_region(a, 0, 0)) << "the source unchanged";
   EXPECT_EQ(combine_rgn(c, a, 0, RGN_OR), RGN_ERROR);
-  EXPECT_EQ(combine_rgn(c, a, b, 99), RGN_ERROR);
+  for (int mode : {1, 3, 4, 99}) EXPECT_EQ(combine_rgn(c, a, b, mode), RGN_ERROR) << "mode " << mode;
 
   // Unsorted, overlapping rectangles in one block give the same union.
   HRGN d = make_region({{5, 5, 20, 15}, {0, 0, 10, 10}, {2, 2, 3, 3}});
@@ -128,7 +133,7 @@ TEST(Regions, EmptyDataGivesAnEmptyRegionAndEmptyRectanglesAreSkipped) {
   Live live;
   HRGN empty = make_region({});
   ASSERT_NE(empty, 0u) << "an empty region is a region";
-  EXPECT_EQ(get_region_data(empty, 0, nullptr), 32u);
+  EXPECT_EQ(internal::get_region_data(empty, 0, nullptr), 32u);
   EXPECT_TRUE(rects_of(empty).empty());
   EXPECT_FALSE(pt_in_region(empty, 0, 0));
   HRGN skipped = make_region({{5, 5, 5, 9}, {4, 4, 9, 4}, {9, 9, 3, 3}, {1, 1, 2, 2}});
@@ -140,7 +145,7 @@ TEST(Regions, EmptyDataGivesAnEmptyRegionAndEmptyRectanglesAreSkipped) {
   EXPECT_EQ(combine_rgn(flat, flat, empty, RGN_OR), NULLREGION);
   // Data that does not fit the size given is not written.
   std::vector<uint8_t> small(40);
-  EXPECT_EQ(get_region_data(skipped, 40, reinterpret_cast<RGNDATA*>(small.data())), 0u);
+  EXPECT_EQ(internal::get_region_data(skipped, 40, reinterpret_cast<RGNDATA*>(small.data())), 0u);
   for (HRGN h : {empty, skipped, flat}) delete_object(h);
   live.expect_same();
 }
@@ -208,19 +213,19 @@ uint32_t pixel32(const void* bits, int w, int h, int x, int y) {
   return v & 0xFFFFFFu;
 }
 
-TEST(Sections, ASectionIsABitmapWithItsPixelsAndStride) {
+TEST(Sections, ASectionIsA32BitBitmapWithItsPixelsAndStride) {
   Live live;
   void* bits = reinterpret_cast<void*>(1);
   BITMAPINFO bmi{};
-  bmi.bmiHeader = {40, 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  bmi.bmiHeader = {40, 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   HBITMAP bm = create_dib_section(0, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(bm, 0u);
   BITMAP info{};
   ASSERT_EQ(get_object(bm, sizeof info, &info), int(sizeof info));
   EXPECT_EQ(info.bmWidth, 3);
-  EXPECT_EQ(info.bmHeight, 2);
-  EXPECT_EQ(info.bmBitsPixel, 24);
-  EXPECT_EQ(info.bmWidthBytes, 12) << "9 bytes rounded up to 4";
+  EXPECT_EQ(info.bmHeight, 2) << "positive, whatever the row order";
+  EXPECT_EQ(info.bmBitsPixel, 32);
+  EXPECT_EQ(info.bmWidthBytes, 12);
   EXPECT_EQ(info.bmBits, bits);
   EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(bits), static_cast<uint8_t*>(bits) + 24),
             std::vector<uint8_t>(24, 0));
@@ -236,6 +241,8 @@ TEST(Sections, ASectionIsABitmapWithItsPixelsAndStride) {
       {"most negative height", {40, 2, INT32_MIN, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"two planes", {40, 2, 2, 2, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"12 bits", {40, 2, 2, 1, 12, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
+      {"24 bits", {40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
+      {"8 bits", {40, 2, 2, 1, 8, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"compressed", {40, 2, 2, 1, 32, 3, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"header 12 bytes", {12, 2, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
       {"too large", {40, 65536, 65536, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, DIB_RGB_COLORS},
@@ -300,7 +307,102 @@ INSTANTIATE_TEST_SUITE_P(Depths, BlitFromFile,
                            return std::to_string(info.param.bits) + (info.param.top_down ? "TopDown" : "BottomUp");
                          });
 
-TEST(Surfaces, ABitmapIsSelectedIntoOneSurfaceAtATime) {
+// A 3 x 2 BMP of 1, 4 or 16 bits (5-5-5), written byte by byte: the writer
+// makes none of these depths. `values` are colour-table indices or 16-bit
+// pixels, top row first.
+imageio::Bytes low_depth_bmp(int bits, const std::vector<uint32_t>& table, const uint32_t (&values)[2][3]) {
+  const size_t stride = (3 * bits + 31) / 32 * 4;
+  imageio::Bytes b = {'B', 'M'};
+  imageio::put32(b, 0);
+  imageio::put32(b, 0);
+  imageio::put32(b, uint32_t(14 + 40 + 4 * table.size()));
+  for (uint32_t v : {40u, 3u, 2u}) imageio::put32(b, v);
+  imageio::put16(b, 1);
+  imageio::put16(b, uint32_t(bits));
+  for (uint32_t v : {0u, 0u, 0u, 0u, uint32_t(table.size()), 0u}) imageio::put32(b, v);
+  for (uint32_t c : table) imageio::put32(b, c);
+  for (int y = 1; y >= 0; --y) {  // bottom row first
+    uint8_t row[8] = {};
+    for (int x = 0; x < 3; ++x) {
+      const uint32_t v = values[y][x];
+      if (bits == 1) row[0] |= uint8_t(v << (7 - x));
+      if (bits == 4) row[x / 2] |= uint8_t(x % 2 ? v : v << 4);
+      if (bits == 16) row[2 * x] = uint8_t(v), row[2 * x + 1] = uint8_t(v >> 8);
+    }
+    b.insert(b.end(), row, row + stride);
+  }
+  return b;
+}
+
+TEST(BlitFromFile, LowDepthBitmapsCopyIntoA32BitSection) {
+  struct Case {
+    const char* what;
+    int bits;
+    std::vector<uint32_t> table;
+    uint32_t values[2][3];
+    uint32_t want[2][3];  // 0x00RRGGBB
+  } cases[] = {
+      {"1 bit", 1, {0x102030, 0xF0E0D0}, {{0, 1, 1}, {1, 0, 0}},
+       {{0x102030, 0xF0E0D0, 0xF0E0D0}, {0xF0E0D0, 0x102030, 0x102030}}},
+      {"4 bits, high nibble first", 4,
+       {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x555555, 0x666666, 0x777777, 0x888888, 0x999999,
+        0xAAAAAA, 0xBBBBBB, 0xCCCCCC, 0xDDDDDD, 0xEEEEEE, 0x0A0B0C},
+       {{0, 5, 15}, {9, 2, 14}},
+       {{0x000000, 0x555555, 0x0A0B0C}, {0x999999, 0x222222, 0xEEEEEE}}},
+      {"16 bits, 5-5-5", 16, {}, {{0x7C00, 0x03E0, 0x001F}, {0x4210, 0x0000, 0x7FFF}},
+       {{0xFF0000, 0x00FF00, 0x0000FF}, {0x848484, 0x000000, 0xFFFFFF}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = tvx_test::write_fixture("low.bmp", low_depth_bmp(c.bits, c.table, c.values));
+    Live live;
+    HBITMAP loaded = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+    ASSERT_NE(loaded, 0u);
+    HDC src = create_compatible_dc(0), dst = create_compatible_dc(0);
+    const HGDIOBJ stock = select_object(src, loaded);
+    void* bits = nullptr;
+    HBITMAP work = section32(3, 2, &bits);
+    const HGDIOBJ stock2 = select_object(dst, work);
+    ASSERT_TRUE(bit_blt(dst, 0, 0, 3, 2, src, 0, 0, SRCCOPY));
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) EXPECT_EQ(pixel32(bits, 3, 2, x, y), c.want[y][x]) << x << "," << y;
+    select_object(dst, stock2);
+    select_object(src, stock);
+    delete_dc(src);
+    delete_dc(dst);
+    delete_object(work);
+    delete_object(loaded);
+    live.expect_same();
+  }
+}
+
+// Copies between surfaces go into 32-bit bitmaps only, and never from a
+// bitmap into itself.
+TEST(Surfaces, OnlyA32BitBitmapTakesACopyFromAnother) {
+  const std::string path = fixture(24, false);
+  Live live;
+  HBITMAP loaded = load_image(path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
+  ASSERT_NE(loaded, 0u);
+  void* bits = nullptr;
+  HBITMAP work = section32(W, H, &bits);
+  HDC image = create_compatible_dc(0), section = create_compatible_dc(0), empty = create_compatible_dc(0);
+  select_object(image, loaded);
+  select_object(section, work);
+  EXPECT_FALSE(bit_blt(image, 0, 0, W, H, section, 0, 0, SRCCOPY)) << "into a 24-bit bitmap";
+  EXPECT_FALSE(bit_blt(empty, 0, 0, 1, 1, section, 0, 0, SRCCOPY)) << "into the stock bitmap";
+  EXPECT_FALSE(bit_blt(section, 1, 0, 2, 2, section, 0, 0, SRCCOPY)) << "within one bitmap";
+  EXPECT_TRUE(bit_blt(section, 0, 0, W, H, image, 0, 0, SRCCOPY));
+  EXPECT_TRUE(bit_blt(section, W, 0, 4, 4, image, 0, 0, SRCCOPY)) << "clipped to nothing";
+  EXPECT_FALSE(bit_blt(section, 0, 0, -1, 1, image, 0, 0, SRCCOPY));
+  EXPECT_FALSE(bit_blt(section, 0, 0, 1, 1, 0x0BADu, 0, 0, SRCCOPY));
+  for (HDC dc : {image, section, empty}) delete_dc(dc);
+  delete_object(work);
+  delete_object(loaded);
+  live.expect_same();
+  std::remove(path.c_str());
+}
+
+TEST(Surfaces, SelectingGivesThePreviousBitmapAndTheStockBitmapStays) {
   Live live;
   HDC a = create_compatible_dc(0), b = create_compatible_dc(0);
   void* bits = nullptr;
@@ -308,8 +410,9 @@ TEST(Surfaces, ABitmapIsSelectedIntoOneSurfaceAtATime) {
   const HGDIOBJ stock = select_object(a, bm);
   ASSERT_NE(stock, 0u);
   EXPECT_EQ(get_current_object(a, OBJ_BITMAP), bm);
-  EXPECT_EQ(select_object(b, bm), 0u);
   EXPECT_EQ(get_current_object(b, OBJ_BITMAP), stock);
+  EXPECT_EQ(select_object(a, stock), bm);
+  EXPECT_EQ(get_current_object(a, OBJ_BITMAP), stock);
   EXPECT_FALSE(delete_object(stock)) << "the stock bitmap stays";
   BITMAP info{};
   EXPECT_EQ(get_object(stock, sizeof info, &info), int(sizeof info));
@@ -355,26 +458,8 @@ TEST(Surfaces, ColourTableOfTheSelectedBitmap) {
   std::remove(path.c_str());
 }
 
-TEST(Palettes, HalftoneLogicalAndSelection) {
+TEST(Palettes, APaletteKeepsItsEntryCountAndIsSelectedIntoMemorySurfaces) {
   Live live;
-  HPALETTE half = create_halftone_palette(0);
-  ASSERT_NE(half, 0u);
-  EXPECT_EQ(get_palette_entries(half, 0, 0, nullptr), 256u);
-  std::vector<PALETTEENTRY> e(256);
-  ASSERT_EQ(get_palette_entries(half, 0, 256, e.data()), 256u);
-  // Black, white and pure red are all there.
-  auto has = [&](int r, int g, int b) {
-    for (const PALETTEENTRY& p : e)
-      if (p.peRed == r && p.peGreen == g && p.peBlue == b) return true;
-    return false;
-  };
-  EXPECT_TRUE(has(0, 0, 0));
-  EXPECT_TRUE(has(255, 255, 255));
-  EXPECT_TRUE(has(255, 0, 0));
-  uint16_t count = 0;
-  EXPECT_EQ(get_object(half, sizeof count, &count), 2);
-  EXPECT_EQ(count, 256);
-
   alignas(LOGPALETTE) uint8_t buf[sizeof(LOGPALETTE) + 2 * sizeof(PALETTEENTRY)] = {};
   LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buf);
   lp->palVersion = 0x300;
@@ -383,11 +468,8 @@ TEST(Palettes, HalftoneLogicalAndSelection) {
   std::memcpy(buf + offsetof(LOGPALETTE, palPalEntry), three, sizeof three);
   HPALETTE pal = create_palette(lp);
   ASSERT_NE(pal, 0u);
-  PALETTEENTRY got[8] = {};
-  EXPECT_EQ(get_palette_entries(pal, 1, 8, got), 2u);
-  EXPECT_EQ(got[0].peRed, 4);
-  EXPECT_EQ(got[1].peBlue, 9);
-  EXPECT_EQ(get_palette_entries(pal, 3, 1, got), 0u);
+  HPALETTE half = create_halftone_palette(0);
+  ASSERT_NE(half, 0u);
   lp->palVersion = 0x200;
   EXPECT_EQ(create_palette(lp), 0u);
   lp->palVersion = 0x300;
@@ -395,44 +477,62 @@ TEST(Palettes, HalftoneLogicalAndSelection) {
   EXPECT_EQ(create_palette(lp), 0u);
 
   HDC dc = create_compatible_dc(0);
+  EXPECT_EQ(realize_palette(dc), 16u) << "the stock palette's sixteen colours";
   const HPALETTE stock = select_palette(dc, pal, true);
   ASSERT_NE(stock, 0u) << "a surface starts with the default palette";
   EXPECT_EQ(realize_palette(dc), 3u);
   EXPECT_EQ(get_current_object(dc, OBJ_PAL), pal);
   EXPECT_EQ(select_palette(dc, half, false), pal);
+  EXPECT_EQ(realize_palette(dc), 256u) << "the halftone palette";
   EXPECT_EQ(select_palette(dc, stock, false), half);
   EXPECT_EQ(select_palette(dc, 0x0BADu, false), 0u);
   EXPECT_EQ(select_palette(0x0BADu, half, false), 0u);
+  EXPECT_EQ(realize_palette(0x0BADu), 0u);
   EXPECT_FALSE(delete_object(stock));
   select_palette(dc, pal, false);
   EXPECT_TRUE(delete_object(pal));
+  EXPECT_FALSE(delete_object(pal)) << "released once";
   EXPECT_EQ(get_current_object(dc, OBJ_PAL), stock) << "a released palette is no longer held";
+  EXPECT_EQ(select_palette(dc, pal, false), 0u);
   EXPECT_TRUE(delete_object(half));
   delete_dc(dc);
   live.expect_same();
 }
 
+TEST(Brushes, TheFaceColourAndTheNullBrushOneHandleEach) {
+  const HBRUSH face = get_sys_color_brush(COLOR_BTNFACE);
+  const HGDIOBJ none = get_stock_object(NULL_BRUSH);
+  ASSERT_NE(face, 0u);
+  ASSERT_NE(none, 0u);
+  EXPECT_NE(face, none);
+  EXPECT_EQ(get_sys_color_brush(COLOR_BTNFACE), face) << "one brush serves every caller";
+  EXPECT_EQ(get_stock_object(NULL_BRUSH), none);
+  for (int other : {-1, 0, 5, 8, 14, 16}) EXPECT_EQ(get_sys_color_brush(other), 0u) << other;
+  for (int other : {-1, 0, 4, 6}) EXPECT_EQ(get_stock_object(other), 0u) << other;
+  EXPECT_FALSE(delete_object(face)) << "brushes are not released";
+}
+
 TEST(GlobalMemory, MovableBlocksLockGrowAndFree) {
   Live live;
-  HGLOBAL h = global_alloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);
+  HGLOBAL h = global_alloc(GMEM_MOVEABLE, 8);
   ASSERT_NE(h, 0u);
   uint8_t* p = static_cast<uint8_t*>(global_lock(h));
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(std::vector<uint8_t>(p, p + 8), std::vector<uint8_t>(8, 0));
   std::memcpy(p, "rayheigh", 8);
   EXPECT_EQ(global_lock(h), p) << "a second lock gives the same address";
-  EXPECT_TRUE(global_unlock(h)) << "still locked once";
-  EXPECT_EQ(global_realloc(h, 4096, 0), 0u) << "a locked block does not move unless allowed";
-  EXPECT_FALSE(global_unlock(h));
-  EXPECT_FALSE(global_unlock(h)) << "not locked any more";
-  EXPECT_EQ(global_realloc(h, 100000, GMEM_MOVEABLE | GMEM_ZEROINIT), h);
+  EXPECT_FALSE(global_unlock(h)) << "locks are not counted";
+  EXPECT_EQ(global_realloc(h, 100000, GMEM_MOVEABLE), h);
   p = static_cast<uint8_t*>(global_lock(h));
+  ASSERT_NE(p, nullptr);
   EXPECT_EQ(std::memcmp(p, "rayheigh", 8), 0) << "contents kept";
-  EXPECT_EQ(p[99999], 0) << "the grown part is zeroed";
-  global_unlock(h);
+  p[99999] = 1;  // the grown block is there to be written
   EXPECT_EQ(global_free(h), 0u);
   EXPECT_EQ(global_free(h), h) << "released once";
   EXPECT_EQ(global_lock(h), nullptr);
+  EXPECT_EQ(global_realloc(h, 16, GMEM_MOVEABLE), 0u);
+  HGLOBAL empty = global_alloc(GMEM_MOVEABLE, 0);
+  EXPECT_NE(global_lock(empty), nullptr) << "a block of 0 bytes still has an address";
+  EXPECT_EQ(global_free(empty), 0u);
   live.expect_same();
 }
 

@@ -8,7 +8,7 @@
 #include <tvxp/gl.h>
 #include <tvxp/window.h>
 
-#include "gdi_internal.h"
+#include "readback.h"
 #include "test_support.h"
 #include "window_queries.h"
 
@@ -52,7 +52,7 @@ class WindowSurfaceTest : public ::testing::Test {
     TVX_REQUIRE_DISPLAY();
     static bool registered = false;
     if (!registered) {
-      WNDCLASS cls{0, recording_proc, 0, 0, get_sys_color_brush(15), "GdiTestWindow"};
+      WNDCLASS cls{0, recording_proc, 0, 0, get_sys_color_brush(COLOR_BTNFACE), "GdiTestWindow"};
       ASSERT_NE(register_class(cls), 0);
       registered = true;
     }
@@ -96,11 +96,13 @@ class WindowSurfaceTest : public ::testing::Test {
 
 TEST_F(WindowSurfaceTest, ShapeClipsInputToTheRegion) {
   const size_t regions = internal::live_regions();
-  // The left half, and a notch out of its middle.
-  HRGN shape = create_rect_rgn(0, 0, 30, CHILD_SIZE);
-  HRGN notch = create_rect_rgn(10, 25, 20, 35);
-  ASSERT_EQ(combine_rgn(shape, shape, notch, RGN_DIFF), COMPLEXREGION);
-  delete_object(notch);
+  // The left half, with a notch out of its middle.
+  HRGN shape = create_rect_rgn(0, 0, 30, 25);
+  for (RECT r : {RECT{0, 25, 10, 35}, RECT{20, 25, 30, 35}, RECT{0, 35, 30, CHILD_SIZE}}) {
+    HRGN part = create_rect_rgn(r.left, r.top, r.right, r.bottom);
+    ASSERT_NE(combine_rgn(shape, shape, part, RGN_OR), RGN_ERROR);
+    delete_object(part);
+  }
   ASSERT_EQ(set_window_rgn(child_, shape, true), 1);
   EXPECT_FALSE(delete_object(shape)) << "the window owns its shape";
   EXPECT_TRUE(pt_in_region(shape, 5, 5)) << "still readable";

@@ -11,8 +11,7 @@
 #include <tvxp/bitmap.h>
 #include <tvxp/gdi.h>
 
-#include "bitmap_internal.h"
-#include "gdi_internal.h"
+#include "readback.h"
 #include "image_writer.h"
 #include "test_support.h"
 
@@ -51,9 +50,9 @@ std::string write_picture(const std::string& name, int w, int h, uint32_t (*colo
 }
 
 std::vector<tvxp::RECT> rects_of(HRGN rgn) {
-  const uint32_t size = tvxp::get_region_data(rgn, 0, nullptr);
+  const uint32_t size = tvxp::internal::get_region_data(rgn, 0, nullptr);
   std::vector<uint8_t> block(size);
-  EXPECT_EQ(tvxp::get_region_data(rgn, size, reinterpret_cast<tvxp::RGNDATA*>(block.data())), size);
+  EXPECT_EQ(tvxp::internal::get_region_data(rgn, size, reinterpret_cast<tvxp::RGNDATA*>(block.data())), size);
   tvxp::RGNDATAHEADER hdr;
   std::memcpy(&hdr, block.data(), sizeof hdr);
   std::vector<tvxp::RECT> out(hdr.nCount);
@@ -172,6 +171,18 @@ void check_picture(const Picture& p, Variant v) {
   EXPECT_TRUE(same_rects(rects_of(got), rects_of(want)));
   EXPECT_TRUE(tvxp::delete_object(got));
   live.expect_same("after BITMAPTOREGION");
+
+  // The same region from the image already loaded, which stays the caller's.
+  tvxp::HPALETTE pal = 0;
+  const HBITMAP image = LOADBMPFROMFILE(path.c_str(), pal);
+  ASSERT_NE(image, 0u);
+  const HRGN again = IMAGETOREGION(image, pal, p.transcolor, p.tolerance);
+  ASSERT_NE(again, 0u);
+  EXPECT_TRUE(same_rects(rects_of(again), rects_of(want)));
+  EXPECT_TRUE(tvxp::delete_object(again));
+  EXPECT_TRUE(tvxp::delete_object(pal));
+  EXPECT_TRUE(tvxp::delete_object(image));
+  live.expect_same("after IMAGETOREGION");
   tvxp::delete_object(want);
   std::remove(path.c_str());
 }
@@ -221,6 +232,7 @@ TEST(BitmapToRegion, AllTransparentIsAnEmptyRegionNotNone) {
 TEST(BitmapToRegion, FilesThatDoNotLoadGiveNoRegionAndLeaveNothing) {
   Live live;
   EXPECT_EQ(BITMAPTOREGION("/nonexistent/region.bmp", MAGENTA, 1), 0u);
+  EXPECT_EQ(IMAGETOREGION(0, 0, MAGENTA, 1), 0u) << "no image";
   const std::string bad = temp_path("truncated");
   imageio::Bytes bytes = imageio::build_bmp(std::vector<uint8_t>(16, 0x80).data(), 2, 2, 24);
   bytes.resize(bytes.size() - 3);
@@ -238,51 +250,29 @@ uint32_t three_colours(int x, int) {
   return row[x % 3];
 }
 
-TEST(LoadBmpFromFile, PaletteImagesGetTheirColourTableIn256Entries) {
-  const std::string path = write_picture("palette", 6, 2, three_colours, 8, false);
-  Live live;
-  tvxp::HPALETTE pal = 0;
-  const HBITMAP bm = LOADBMPFROMFILE(path.c_str(), pal);
-  ASSERT_NE(bm, 0u);
-  ASSERT_NE(pal, 0u);
-  const tvxp::DibImage* image = tvxp::internal::bitmap_image(bm);
-  ASSERT_EQ(image->bits, 8);
-  ASSERT_EQ(image->color_count, 3u);
-  ASSERT_EQ(tvxp::get_palette_entries(pal, 0, 0, nullptr), 256u);
-  std::vector<tvxp::PALETTEENTRY> e(256);
-  ASSERT_EQ(tvxp::get_palette_entries(pal, 0, 256, e.data()), 256u);
-  for (uint32_t i = 0; i < 256; ++i) {
-    const uint32_t c = i < 3 ? image->colors[i] : 0;
-    EXPECT_EQ(e[i].peRed, uint8_t(c >> 16)) << i;
-    EXPECT_EQ(e[i].peGreen, uint8_t(c >> 8)) << i;
-    EXPECT_EQ(e[i].peBlue, uint8_t(c)) << i;
-    EXPECT_EQ(e[i].peFlags, 0) << i;
-  }
-  EXPECT_TRUE(tvxp::delete_object(pal));
-  EXPECT_TRUE(tvxp::delete_object(bm));
-  live.expect_same("palette image");
-  std::remove(path.c_str());
-}
-
-TEST(LoadBmpFromFile, DeeperImagesGetTheHalftonePalette) {
-  for (int bits : {24, 32}) {
-    const std::string path = write_picture("deep", 6, 2, three_colours, bits, false);
+// The palette that comes with an image has 256 entries at every depth:
+// the colour table's, or the halftone palette's.
+TEST(LoadBmpFromFile, ImagesAtTheirOwnDepthWithAPaletteOf256Entries) {
+  for (int bits : {8, 24, 32}) {
+    SCOPED_TRACE(bits);
+    const std::string path = write_picture("palette", 6, 2, three_colours, bits, false);
     Live live;
     tvxp::HPALETTE pal = 0;
     const HBITMAP bm = LOADBMPFROMFILE(path.c_str(), pal);
     ASSERT_NE(bm, 0u);
     ASSERT_NE(pal, 0u);
-    const tvxp::HPALETTE half = tvxp::create_halftone_palette(0);
-    std::vector<tvxp::PALETTEENTRY> a(256), b(256);
-    ASSERT_EQ(tvxp::get_palette_entries(pal, 0, 256, a.data()), 256u);
-    ASSERT_EQ(tvxp::get_palette_entries(half, 0, 256, b.data()), 256u);
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), 256 * sizeof(tvxp::PALETTEENTRY)), 0) << bits;
     tvxp::BITMAP info{};
     ASSERT_NE(tvxp::get_object(bm, sizeof info, &info), 0);
     EXPECT_EQ(info.bmBitsPixel, bits) << "kept at its own depth";
     EXPECT_EQ(info.bmWidth, 6);
-    for (tvxp::Handle h : {half, pal, bm}) tvxp::delete_object(h);
-    live.expect_same("deep image");
+    const tvxp::HDC dc = tvxp::create_compatible_dc(0);
+    const tvxp::HPALETTE stock = tvxp::select_palette(dc, pal, false);
+    EXPECT_EQ(tvxp::realize_palette(dc), 256u);
+    tvxp::select_palette(dc, stock, false);
+    tvxp::delete_dc(dc);
+    EXPECT_TRUE(tvxp::delete_object(pal));
+    EXPECT_TRUE(tvxp::delete_object(bm));
+    live.expect_same("image and palette");
     std::remove(path.c_str());
   }
 }

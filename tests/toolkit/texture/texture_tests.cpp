@@ -3,14 +3,17 @@
 #include <tarvex/texture.h>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,10 +21,71 @@
 #include <tarvex/tga.h>
 #include <tvxp/bitmap.h>
 
-#include "bitmap_internal.h"
+#include "readback.h"
 #include "toolkit_window.h"
 #include "image_writer.h"
 #include "test_support.h"
+
+namespace {
+
+// Files our own code opened and looked up, by path: the linker routes the
+// calls through the wrappers below.
+std::map<std::string, int>& opens() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+std::map<std::string, int>& lookups() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+
+// What the toolkit's last glTexImage2D was handed: the format and size, and
+// the memory it was read from, each row with the padding after it that the
+// unpack alignment in force skips.
+struct Upload {
+  GLenum format = 0;
+  GLsizei width = 0, height = 0;
+  std::vector<uint8_t> memory;
+};
+Upload& last_upload() {
+  static Upload upload;
+  return upload;
+}
+
+}  // namespace
+
+extern "C" {
+int __real_open(const char* path, int flags, ...);
+int __wrap_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, mode_t);
+    va_end(args);
+  }
+  if (path) ++opens()[path];
+  return __real_open(path, flags, mode);
+}
+int __real_stat(const char* path, struct stat* st);
+int __wrap_stat(const char* path, struct stat* st) {
+  if (path) ++lookups()[path];
+  return __real_stat(path, st);
+}
+void __real_glTexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels);
+void __wrap_glTexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width, GLsizei height,
+                         GLint border, GLenum format, GLenum type, const void* pixels) {
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  const size_t row = size_t(width) * (format == GL_RGB ? 3 : 4);
+  const size_t stride = (row + size_t(alignment) - 1) / size_t(alignment) * size_t(alignment);
+  Upload& up = last_upload();
+  up = {format, width, height, {}};
+  if (pixels) up.memory.assign(static_cast<const uint8_t*>(pixels), static_cast<const uint8_t*>(pixels) + stride * height);
+  __real_glTexImage2D(target, level, internal_format, width, height, border, format, type, pixels);
+}
+}
 
 namespace {
 
@@ -96,17 +160,10 @@ class Textures : public ::testing::Test {
   }
   void TearDown() override {
     tvx_test::stop_recording_boxes();
-    tvxp::internal::bitmap_delete_hook = nullptr;
     GL_MIN_FILTER = GL_LINEAR;
     GL_MAG_FILTER = GL_LINEAR;
   }
 };
-
-// What a 24-bit bitmap held when the loader released it.
-Bytes g_released;
-void keep_released(tvxp::HBITMAP, const tvxp::DibImage& image) {
-  g_released.assign(image.pixels, image.pixels + size_t{image.stride} * image.height);
-}
 
 TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   // 6 pixels of 3 bytes: rows of 18 bytes padded to 20. The padding bytes
@@ -121,22 +178,26 @@ TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   }
   const std::string path = tvx_test::write_fixture("wall24.bmp", file);
   const size_t live = tvxp::internal::live_bitmaps();
-  g_released.clear();
-  tvxp::internal::bitmap_delete_hook = keep_released;
+  last_upload() = {};
 
   TEXTURELOADID(path.c_str(), 3);
 
-  // The bitmap's own memory: R, G, B in every pixel, padding as stored.
-  ASSERT_EQ(g_released.size(), size_t{stride} * h) << "the bitmap is released after the upload";
+  // The bitmap's own memory, as the upload read it: R, G, B in every pixel,
+  // padding as stored.
+  const Upload& up = last_upload();
+  EXPECT_EQ(up.format, static_cast<GLenum>(GL_RGB));
+  EXPECT_EQ(up.width, w);
+  EXPECT_EQ(up.height, h);
+  ASSERT_EQ(up.memory.size(), size_t{stride} * h);
   const Bytes want = bottom_up(rgba, w, h, 3);
   for (int r = 0; r < h; ++r) {
-    EXPECT_EQ(Bytes(g_released.begin() + r * stride, g_released.begin() + r * stride + 18),
+    EXPECT_EQ(Bytes(up.memory.begin() + r * stride, up.memory.begin() + r * stride + 18),
               Bytes(want.begin() + r * 18, want.begin() + (r + 1) * 18))
         << "row " << r;
-    EXPECT_EQ(g_released[r * stride + 18], 0xA0 + r);
-    EXPECT_EQ(g_released[r * stride + 19], 0xB0 + r);
+    EXPECT_EQ(up.memory[r * stride + 18], 0xA0 + r);
+    EXPECT_EQ(up.memory[r * stride + 19], 0xB0 + r);
   }
-  EXPECT_EQ(tvxp::internal::live_bitmaps(), live) << "no bitmap stays behind";
+  EXPECT_EQ(tvxp::internal::live_bitmaps(), live) << "the bitmap is released after the upload";
 
   // The texture: bound in the slot, the bottom row first, no skew.
   ASSERT_NE(TEXTUREID2[3], 0u);
@@ -146,6 +207,23 @@ TEST_F(Textures, Bmp24SwapsEveryPixelRowByRowAndLeavesThePadding) {
   EXPECT_EQ(level_param(0, GL_TEXTURE_HEIGHT), h);
   EXPECT_EQ(read_back(GL_RGB, 3), want);
   EXPECT_TRUE(tvx_test::boxes().empty());
+}
+
+// The depth and the pixels come from one reading of the file, which is not
+// looked up first either; a missing file is tried once too.
+TEST_F(Textures, BmpFileIsOpenedOnce) {
+  const std::vector<uint8_t> rgba = picture(3, 2);
+  const std::string path = tvx_test::write_fixture("once.bmp", imageio::build_bmp(rgba.data(), 3, 2, 24));
+  const std::string missing = tvx_test::scratch_dir() + "/none.bmp";
+  for (const std::string& p : {path, missing}) {
+    SCOPED_TRACE(p);
+    opens().clear();
+    lookups().clear();
+    TEXTURELOADID(p.c_str(), 7);
+    EXPECT_EQ(opens()[p], 1);
+    EXPECT_EQ(lookups()[p], 0);
+  }
+  EXPECT_EQ(read_back(GL_RGB, 3), Bytes()) << "the missing file's slot has no image";
 }
 
 TEST_F(Textures, Bmp32GoesUpAsBgraWithoutSwapping) {

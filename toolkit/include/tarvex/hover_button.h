@@ -7,8 +7,9 @@
 /// images' path and stem, then
 /// `tvxp::create_window(SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, id);`
 /// While it is created the button reads BMPTYPE + "N.BMP", BMPTYPE + "H.BMP"
-/// and BMPTYPE + "P.BMP" (nothing is added between the stem and the letter)
-/// and takes the normal image's size at (x, y) in the parent's client area.
+/// and BMPTYPE + "P.BMP" (nothing is added between the stem and the letter),
+/// each file once, and takes the normal image's size and shape at (x, y) in
+/// the parent's client area.
 /// A click (left press and release over it) posts `WM_COMMAND` (wParam = the
 /// child id, lParam = 0) to the parent; for the toolkit's window that reaches
 /// GETINPUTCOMMAND only when SHOWMENUBAR is true. A missing image is not

@@ -34,6 +34,12 @@ HBITMAP LOADBMPFROMFILE(const char* FILENAME, HPALETTE& PAL);
 /// to `tvxp::set_window_rgn` or delete it).
 HRGN BITMAPTOREGION(const char* BMPNAME, uint32_t TRANSCOLOR, uint8_t TOLERANCE);
 
+/// BITMAPTOREGION for an image already loaded by LOADBMPFROMFILE, with its
+/// palette (0 for none): the same region, without reading the file again.
+/// The image and palette stay the caller's; 0 when HBMP is no image or the
+/// working surfaces cannot be made.
+HRGN IMAGETOREGION(HBITMAP HBMP, HPALETTE HPAL, uint32_t TRANSCOLOR, uint8_t TOLERANCE);
+
 /// Releases an image surface (a memory surface holding an image loaded by
 /// LOADBMPFROMFILE and its palette) together with that image and palette,
 /// as an image button does with its three surfaces. Nothing happens for 0.
