@@ -82,7 +82,10 @@ void key(const char* name, bool press) {
   Display* d = dpy();
   KeyCode code = XKeysymToKeycode(d, XStringToKeysym(name));
   XTestFakeKeyEvent(d, code, press ? True : False, CurrentTime);
-  XFlush(d);
+  // NOTE: the X server may drop the last requests of a client that ends just
+  // after sending them (a release sent as a test ends left its key down for
+  // the next test on a server that does not reset): wait until it has them.
+  XSync(d, False);
 }
 
 }  // namespace
@@ -181,12 +184,12 @@ void tap(const char* name) {
 
 void move_pointer(int x, int y) {
   XTestFakeMotionEvent(dpy(), -1, x, y, CurrentTime);
-  XFlush(dpy());
+  XSync(dpy(), False);
 }
 
 void button(int number, bool press) {
   XTestFakeButtonEvent(dpy(), static_cast<unsigned>(number), press ? True : False, CurrentTime);
-  XFlush(dpy());
+  XSync(dpy(), False);
 }
 
 void request_close(unsigned long window) { tvx_test::send_close_request(window); }

@@ -22,7 +22,7 @@ void motion_burst(int x, int y, int width, int height, int count) {
     int py = y + (i * 13) % height;
     XTestFakeMotionEvent(d, -1, px, py, CurrentTime);
   }
-  XFlush(d);
+  XSync(d, False);
 }
 
 void move_window(unsigned long window, int x, int y) {
