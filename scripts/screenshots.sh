@@ -41,7 +41,10 @@ sleep 0.3
 import -window "$demo" "$work/try.png"
 [ "$(debug_pixels "$work/try.png")" -gt 50 ] || { echo "screenshots: the debug view did not come on" >&2; exit 1; }
 save "$demo" rayheight-debug.png
-xdotool key --window "$demo" Escape
+# NOTE: xdotool sends the release to the window after the press, and the
+# program may have ended on the press and taken its window with it: the
+# release then fails with BadWindow, which is no failure here.
+xdotool key --window "$demo" Escape || true
 wait "$demo_pid"
 
 (cd "$build/bin" && exec ./tarvex-buttons) &
@@ -50,6 +53,6 @@ pids+=($buttons_pid)
 buttons=$(xdotool search --sync --name '^Tarvex buttons$')
 sleep 1
 save "$buttons" tarvex-buttons.png
-xdotool key --window "$buttons" Escape
+xdotool key --window "$buttons" Escape || true
 wait "$buttons_pid"
 ls -l "$out"/*.png
