@@ -2,11 +2,9 @@
 // placement and size, the mode by hover, press and drag, the command posted
 // on a click, the shape clipping input, the image painted per mode, a button
 // without its normal image, and what destruction leaves behind.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <chrono>
 #include <map>
 #include <ostream>
@@ -22,6 +20,7 @@
 #include <tvxp/window.h>
 
 #include "readback.h"
+#include "file_opens.h"
 #include "image_writer.h"
 #include "test_support.h"
 #include "window_queries.h"
@@ -32,32 +31,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-namespace {
-
-// Files opened by our own code, by path: the linker routes the platform's
-// open calls through the wrapper below.
-std::map<std::string, int>& opens() {
-  static std::map<std::string, int> counts;
-  return counts;
-}
-
-}  // namespace
-
-extern "C" {
-int __real_open(const char* path, int flags, ...);
-int __wrap_open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  ++opens()[path];
-  return __real_open(path, flags, mode);
-}
-}
 
 namespace {
 
@@ -283,11 +256,11 @@ TEST_F(ButtonTest, TakesTheNormalImageSizeWhereItWasCreated) {
 // The normal image gives the button its size, its shape and its hit region,
 // and is painted: all from one reading of the file.
 TEST_F(ButtonTest, EachImageFileIsOpenedOnce) {
-  opens().clear();
+  tvx_test::file_opens().clear();
   button_ = make_button("disc", BUTTON_X, BUTTON_Y, 10, 10, BUTTON_ID);
   ASSERT_NE(button_, 0u);
   for (const char* state : {"N", "H", "P"})
-    EXPECT_EQ(opens()[image_dir() + "/disc" + state + ".BMP"], 1) << state;
+    EXPECT_EQ(tvx_test::file_opens()[image_dir() + "/disc" + state + ".BMP"], 1) << state;
   EXPECT_NE(tvxp::get_prop(button_, BUTTONRGN), 0u);
 }
 

@@ -3,14 +3,12 @@
 #include <tarvex/texture.h>
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -23,17 +21,14 @@
 
 #include "readback.h"
 #include "toolkit_window.h"
+#include "file_opens.h"
 #include "image_writer.h"
 #include "test_support.h"
 
 namespace {
 
-// Files our own code opened and looked up, by path: the linker routes the
-// calls through the wrappers below.
-std::map<std::string, int>& opens() {
-  static std::map<std::string, int> counts;
-  return counts;
-}
+// Files our own code looked up, by path: the linker routes the calls through
+// the wrapper below (and opens through tvx_file_opens).
 std::map<std::string, int>& lookups() {
   static std::map<std::string, int> counts;
   return counts;
@@ -55,18 +50,6 @@ Upload& last_upload() {
 }  // namespace
 
 extern "C" {
-int __real_open(const char* path, int flags, ...);
-int __wrap_open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if (flags & (O_CREAT | O_TMPFILE)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
-  if (path) ++opens()[path];
-  return __real_open(path, flags, mode);
-}
 int __real_stat(const char* path, struct stat* st);
 int __wrap_stat(const char* path, struct stat* st) {
   if (path) ++lookups()[path];
@@ -217,10 +200,10 @@ TEST_F(Textures, BmpFileIsOpenedOnce) {
   const std::string missing = tvx_test::scratch_dir() + "/none.bmp";
   for (const std::string& p : {path, missing}) {
     SCOPED_TRACE(p);
-    opens().clear();
+    tvx_test::file_opens().clear();
     lookups().clear();
     TEXTURELOADID(p.c_str(), 7);
-    EXPECT_EQ(opens()[p], 1);
+    EXPECT_EQ(tvx_test::file_opens()[p], 1);
     EXPECT_EQ(lookups()[p], 0);
   }
   EXPECT_EQ(read_back(GL_RGB, 3), Bytes()) << "the missing file's slot has no image";
