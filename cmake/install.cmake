@@ -42,7 +42,7 @@ install(DIRECTORY base/include/ platform/include/ collision/include/ toolkit/inc
 set(TARVEX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarvex)
 install(EXPORT TarvexTargets NAMESPACE Tarvex:: DESTINATION ${TARVEX_CMAKE_DIR} COMPONENT dev)
 
-# The libraries are static: their X, GL and region dependencies travel with
+# The libraries are static: their X, Wayland, GL, text and region dependencies travel with
 # the package and are found again by its config file. The pkg-config file
 # requires what the libraries were linked with here: the modules behind the
 # imported targets that tvx_platform and tarvex link (the optional X
@@ -58,6 +58,9 @@ set(TARVEX_PC_MODULE_OF_X11::Xext xext)
 set(TARVEX_PC_MODULE_OF_X11::Xcursor xcursor)
 set(TARVEX_PC_MODULE_OF_X11::Xrandr xrandr)
 set(TARVEX_PC_MODULE_OF_PkgConfig::PIXMAN pixman-1)
+set(TARVEX_WAYLAND_MODULES wayland-client wayland-cursor wayland-egl egl xkbcommon libdecor-0 freetype2 fontconfig)
+set(TARVEX_PC_MODULE_OF_PkgConfig::TVXP_WAYLAND ${TARVEX_WAYLAND_MODULES})
+list(JOIN TARVEX_WAYLAND_MODULES " " TARVEX_WAYLAND_MODULES)
 set(TARVEX_PC_MODULE_OF_OpenGL::OpenGL opengl)
 set(TARVEX_PC_MODULE_OF_OpenGL::GLX glx)
 set(TARVEX_PC_MODULE_OF_OpenGL::GL gl)
@@ -67,6 +70,8 @@ set(TARVEX_DEB_DEV_OF_X11::Xext libxext-dev)
 set(TARVEX_DEB_DEV_OF_X11::Xcursor libxcursor-dev)
 set(TARVEX_DEB_DEV_OF_X11::Xrandr libxrandr-dev)
 set(TARVEX_DEB_DEV_OF_PkgConfig::PIXMAN libpixman-1-dev)
+set(TARVEX_DEB_DEV_OF_PkgConfig::TVXP_WAYLAND libwayland-dev libegl-dev libxkbcommon-dev libdecor-0-dev libfreetype-dev
+    libfontconfig-dev)
 set(TARVEX_DEB_DEV_OF_OpenGL::OpenGL libopengl-dev)
 set(TARVEX_DEB_DEV_OF_OpenGL::GLX libglx-dev)
 set(TARVEX_DEB_DEV_OF_OpenGL::GL libgl-dev)

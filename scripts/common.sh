@@ -8,7 +8,8 @@
 # A plain build (the libraries, the demo, the examples, the tools) and a run
 # of the demo.
 RUNTIME_PACKAGES="cmake g++ make pkg-config libgl-dev libglx-dev libopengl-dev libglu1-mesa-dev libgl1-mesa-dri \
-libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev"
+libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev libwayland-dev wayland-protocols \
+libxkbcommon-dev libegl-dev libegl1-mesa-dev libdecor-0-dev libdecor-0-plugin-1-cairo libfreetype-dev libfontconfig-dev fonts-dejavu-core"
 # RAYHEIGHT_TESTS, the X server test.sh runs them under, and the desktops
 # the end-to-end tests run on: window managers and a nested compositor.
 TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
