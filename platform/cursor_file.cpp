@@ -10,6 +10,7 @@
 #include "cursor_decode.h"
 #include "failure.h"
 #include "window_internal.h"
+#include "window_system.h"
 
 namespace tvxp {
 
@@ -74,7 +75,9 @@ HCURSOR load_cursor_from_file(const char* file_name) {
   if (!read_cursor_file(file_name, &img, &why))
     return internal::fail("cursor or icon file '%s': %s", file_name, why ? why : "cannot be read");
   internal::CursorRecord rec;
-  rec.xcursor = make_x_cursor(img);
+  if (!on_wayland()) rec.xcursor = make_x_cursor(img);
+  rec.hot_x = img.hot_x;
+  rec.hot_y = img.hot_y;
   rec.width = img.width;
   rec.height = img.height;
   rec.net_wm_icon.reserve(img.argb.size() + 2);

@@ -18,6 +18,8 @@
 #include "failure.h"
 #include "window_internal.h"
 #include "pixel_format.h"
+#include "wayland.h"
+#include "window_system.h"
 
 namespace tvxp {
 namespace internal {
@@ -227,7 +229,7 @@ DefaultFormat g_default;
 }  // namespace
 
 bool default_gl_visual(Visual** visual, int* depth) {
-  if (!g_default.requested) return false;
+  if (!g_default.requested || on_wayland()) return false;
   if (!g_default.decided) {
     g_default.decided = true;
     int format = choose(g_default.want);
@@ -261,14 +263,23 @@ void set_default_pixel_format(const PIXELFORMATDESCRIPTOR* want) {
 int choose_pixel_format(HDC h, const PIXELFORMATDESCRIPTOR* want) {
   if (!dc(h)) return fail("no pixel format can be chosen without a window's device context");
   if (!want) return fail("no pixel format can be chosen without a request");
+  if (on_wayland()) return wl::choose_format(*want);
   return choose(*want);
 }
 
 bool set_pixel_format(HDC h, int format, const PIXELFORMATDESCRIPTOR*) {
   DcRecord* d = dc(h);
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
-  const Formats& f = formats();
   if (!rec) return fail("no pixel format can be set without a window's device context");
+  if (rec->wl) {
+    // An EGL configuration needs nothing of the surface until it is drawn on.
+    if (!wl::format_exists(format)) return fail("pixel format %d is not one EGL offers", format);
+    if (rec->pixel_format && rec->pixel_format != format)
+      return fail("the window already has pixel format %d", rec->pixel_format);
+    rec->pixel_format = format;
+    return true;
+  }
+  const Formats& f = formats();
   if (format < 1 || static_cast<size_t>(format) > f.configs.size())
     return fail("pixel format %d is not one the X server offers", format);
   // A window's format is set once.
@@ -294,6 +305,14 @@ HGLRC gl_create_context(HDC h) {
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
   if (!rec) return fail("no GL context can be made without a window's device context");
   if (!rec->pixel_format) return fail("no GL context can be made on a window without a pixel format");
+  if (rec->wl) {
+    void* egl = wl::create_context(rec->pixel_format);
+    if (!egl) return 0;
+    ContextRecord made{nullptr, rec->pixel_format, egl};
+    const HGLRC rc = g_objects.add<ContextRecord>(made);
+    if (!rc) wl::delete_context(egl);
+    return rc;
+  }
   Display* dpy = x11::display();
   x11::trap_begin();
   GLXContext ctx = glXCreateNewContext(dpy, formats().configs[static_cast<size_t>(rec->pixel_format - 1)],
@@ -311,6 +330,22 @@ HGLRC gl_create_context(HDC h) {
 }
 
 bool gl_make_current(HDC h, HGLRC rc) {
+  if (on_wayland()) {
+    if (!rc) {
+      wl::release_current();
+      g_current = 0;
+      return true;
+    }
+    ContextRecord* c = context(rc);
+    DcRecord* d = dc(h);
+    WindowRecord* rec = d ? window(d->wnd) : nullptr;
+    if (!c) return fail("the GL context to make current does not exist");
+    if (!rec) return fail("the GL context cannot be made current without a window's device context");
+    if (rec->pixel_format != c->format) return fail("the GL context was made for another pixel format than the window's");
+    if (!wl::make_current(d->wnd, c->egl_context)) return false;
+    g_current = rc;
+    return true;
+  }
   Display* dpy = x11::display();
   if (!dpy) return false;
   if (!rc) {
@@ -333,6 +368,11 @@ bool gl_make_current(HDC h, HGLRC rc) {
 
 bool gl_delete_context(HGLRC rc) {
   ContextRecord* c = context(rc);
+  if (c && c->egl_context) {
+    if (g_current == rc) g_current = 0;
+    wl::delete_context(c->egl_context);
+    return g_objects.release<ContextRecord>(rc);
+  }
   Display* dpy = x11::display();
   if (!c || !dpy) return false;
   if (g_current == rc) {
@@ -348,6 +388,7 @@ bool gl_delete_context(HGLRC rc) {
 HGLRC gl_get_current_context() {
   // Another make-current (outside the layer) may have replaced ours.
   ContextRecord* c = context(g_current);
+  if (c && c->egl_context) return wl::context_is_current(c->egl_context) ? g_current : 0;
   if (!c || glXGetCurrentContext() != c->ctx) return 0;
   return g_current;
 }
@@ -355,6 +396,7 @@ HGLRC gl_get_current_context() {
 bool swap_buffers(HDC h) {
   DcRecord* d = dc(h);
   WindowRecord* rec = d ? window(d->wnd) : nullptr;
+  if (rec && rec->wl) return rec->pixel_format && wl::swap(d->wnd);
   Display* dpy = x11::display();
   if (!rec || !dpy || !rec->pixel_format) return false;
   if (!g_pacing.decided) decide_pacing(dpy, rec->xwin);

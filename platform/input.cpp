@@ -3,13 +3,16 @@
 
 #include <time.h>
 
+#include "wayland.h"
 #include "window_internal.h"
+#include "window_system.h"
 
 namespace tvxp {
 
 using namespace internal;
 
 bool get_cursor_pos(POINT* pt) {
+  if (on_wayland()) return wl::cursor_pos(pt);
   Display* dpy = x11::display();
   if (!dpy || !pt) return false;
   Window root_ret, child_ret;
@@ -22,6 +25,7 @@ bool get_cursor_pos(POINT* pt) {
 }
 
 bool set_cursor_pos(int x, int y) {
+  if (on_wayland()) return wl::set_cursor_pos(x, y);
   Display* dpy = x11::display();
   if (!dpy) return false;
   XWarpPointer(dpy, None, x11::root(), 0, 0, 0, 0, x11::root_x(x), x11::root_y(y));
@@ -30,6 +34,11 @@ bool set_cursor_pos(int x, int y) {
 }
 
 int get_system_metrics(int index) {
+  if (on_wayland()) {
+    if (index == SM_CXSCREEN) return wl::screen_width();
+    if (index == SM_CYSCREEN) return wl::screen_height();
+    return 0;
+  }
   Display* dpy = x11::display();
   if (!dpy) return 0;
   // The screen is the primary monitor, not every monitor the X screen spans.

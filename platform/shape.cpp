@@ -47,6 +47,9 @@ std::vector<XRectangle> x_rectangles(RegionRecord& rgn) {
 
 // Puts the region on as the window's shape; null takes the shape away.
 bool apply(const WindowRecord& rec, RegionRecord* rgn) {
+  // NOTE: a Wayland surface has no shape; its input region and transparent
+  // pixels stand in for it, set where it is drawn.
+  if (rec.wl) return true;
   Display* dpy = x11::display();
   if (!dpy || !have_shape_extension(dpy)) return false;
   x11::trap_begin();

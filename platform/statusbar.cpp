@@ -32,8 +32,9 @@ XFontStruct* font(Display* dpy) {
 
 void paint(HWND wnd) {
   WindowRecord* rec = window(wnd);
+  if (!rec || rec->wl) return;
   Display* dpy = x11::display();
-  if (!rec || !dpy) return;
+  if (!dpy) return;
   StatusData& data = g_status[wnd];
   GC gc = XCreateGC(dpy, rec->xwin, 0, nullptr);
   XSetForeground(dpy, gc, pixel_for(*rec, 0xF0F0F0));

@@ -95,8 +95,9 @@ bool clip_copy(int* dx, int* dy, int* width, int* height, int* sx, int* sy, int 
 
 bool blit_to_window(HWND wnd, int x, int y, int width, int height, const DibImage& src, int sx, int sy) {
   WindowRecord* rec = window(wnd);
+  if (!rec || rec->wl) return false;
   Display* dpy = x11::display();
-  if (!rec || !dpy) return false;
+  if (!dpy) return false;
   if (!clip_copy(&x, &y, &width, &height, &sx, &sy, src.width, src.height, rec->width, rec->height)) return true;
   Visual* visual = rec->visual ? rec->visual : DefaultVisual(dpy, x11::screen());
   const int depth = rec->depth ? rec->depth : DefaultDepth(dpy, x11::screen());

@@ -6,7 +6,9 @@
 #include <X11/Xatom.h>
 
 #include "window_queries.h"
+#include "wayland.h"
 #include "window_internal.h"
+#include "window_system.h"
 
 namespace tvxp {
 
@@ -15,6 +17,20 @@ using namespace internal;
 bool move_window(HWND wnd, int x, int y, int width, int height, bool repaint) {
   WindowRecord* rec = window(wnd);
   if (!rec || width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+  if (rec->wl) {
+    // A top-level window stays where the compositor put it.
+    if (rec->parent) {
+      rec->x = x;
+      rec->y = y;
+    }
+    const bool resized = width != rec->width || height != rec->height;
+    rec->width = width;
+    rec->height = height;
+    wl::place_surface(wnd);
+    if (repaint) rec->needs_paint = true;
+    if (resized) send_message(wnd, WM_SIZE, SIZE_RESTORED, make_lparam(width, height));
+    return true;
+  }
   // Top-level positions are kept in the X screen's coordinates.
   if (!rec->parent) {
     x = x11::root_x(x);
@@ -38,7 +54,8 @@ namespace {
 // Left, right, top and bottom of the window manager's frame.
 void frame_extents(const WindowRecord& rec, long out[4]) {
   out[0] = out[1] = out[2] = out[3] = 0;
-  if (rec.parent || rec.override_redirect) return;
+  // On Wayland the decorations are the program's own, inside its surface.
+  if (rec.parent || rec.override_redirect || rec.wl) return;
   Atom type;
   int format;
   unsigned long count, after;
@@ -69,6 +86,14 @@ bool get_frame_extents(HWND wnd, RECT* out) {
 bool internal::client_to_screen(HWND wnd, POINT* pt) {
   WindowRecord* rec = window(wnd);
   if (!rec || !pt) return false;
+  if (rec->wl) {
+    // The top-level window's client origin is the screen's origin.
+    for (const WindowRecord* r = rec; r && r->parent; r = window(r->parent)) {
+      pt->X += r->x;
+      pt->Y += r->y;
+    }
+    return true;
+  }
   int sx = 0, sy = 0;
   Window child;
   x11::trap_begin();
@@ -104,6 +129,7 @@ int get_dlg_ctrl_id(HWND wnd) {
 }
 
 HWND get_foreground_window() {
+  if (on_wayland()) return wl::keyboard_focus();
   Display* dpy = x11::display();
   if (!dpy) return 0;
   Window focus = 0;

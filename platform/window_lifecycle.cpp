@@ -16,6 +16,8 @@
 #include "gdi_internal.h"
 #include "text_codec.h"
 #include "window_internal.h"
+#include "wayland.h"
+#include "window_system.h"
 #include "wm.h"
 
 namespace tvxp {
@@ -135,6 +137,7 @@ WindowRecord* window(HWND wnd) {
 }
 
 HWND window_from_x(Window xwin) {
+  if (on_wayland()) return 0;
   Display* dpy = x11::display();
   if (!dpy || !g_context) return 0;
   XPointer data = nullptr;
@@ -156,6 +159,7 @@ bool window_owes_paint(HWND wnd) {
 }
 
 void apply_title(const WindowRecord& rec) {
+  if (on_wayland()) return;
   wm::set_title(x11::display(), rec.xwin, text::cp1252_to_utf8(rec.title.c_str()));
 }
 
@@ -221,6 +225,65 @@ bool recreate_with_visual(HWND wnd, Visual* visual, int depth) {
   return x11::trap_end() == 0;
 }
 
+namespace {
+
+// A window on Wayland: the same record, a surface in place of the X window.
+HWND create_wayland_window(const WNDCLASS& cls, const char* title, uint32_t style, int x, int y, int width,
+                           int height, HWND parent, int child_id) {
+  if (!wl::connect_or_fail()) return 0;
+  const bool child = (style & WS_CHILD) != 0;
+  if (child && !window(parent)) {
+    fail("a child window of class '%s' needs a parent window that exists", cls.name);
+    return 0;
+  }
+  WindowRecord rec;
+  rec.alive = true;
+  rec.parent = child ? parent : 0;
+  rec.proc = cls.proc;
+  rec.cursor = cls.cursor;
+  rec.background = cls.background;
+  rec.class_name = cls.name;
+  rec.title = title ? title : "";
+  rec.style = style;
+  rec.child_id = child ? child_id : 0;
+  // A top-level window's client origin is the screen's origin: Wayland
+  // tells no client where its windows are.
+  rec.x = child && x != CW_USEDEFAULT ? x : 0;
+  rec.y = child && y != CW_USEDEFAULT ? y : 0;
+  rec.width = (width == CW_USEDEFAULT) ? 640 : width;
+  rec.height = (height == CW_USEDEFAULT) ? 480 : height;
+  if (rec.width <= 0 || rec.height <= 0 || rec.width > 32767 || rec.height > 32767) {
+    fail("a window of %d x %d pixels cannot be made", rec.width, rec.height);
+    return 0;
+  }
+  // A window without a caption that covers the screen is a full-screen one.
+  if (!child && (style & WS_CAPTION) != WS_CAPTION && rec.width >= wl::screen_width() &&
+      rec.height >= wl::screen_height() && (x == CW_USEDEFAULT || x <= 0) && (y == CW_USEDEFAULT || y <= 0))
+    rec.fullscreen = true;
+  g_windows.push_back(std::move(rec));
+  const HWND wnd = static_cast<HWND>(g_windows.size());
+  if (!wl::create_surface(wnd)) {
+    g_windows.back().alive = false;
+    return 0;
+  }
+  WindowRecord* r = window(wnd);
+  WNDPROC proc = r->proc;
+  if (proc(wnd, WM_CREATE, 0, 0) == -1) {
+    destroy_window(wnd);
+    fail("the window procedure of class '%s' refused the new window", cls.name);
+    return 0;
+  }
+  r = window(wnd);
+  if (!r) {
+    fail("the new window of class '%s' was destroyed while it was being made", cls.name);
+    return 0;
+  }
+  if (style & WS_VISIBLE) wl::show_surface(wnd, true);
+  return wnd;
+}
+
+}  // namespace
+
 }  // namespace internal
 
 using namespace internal;
@@ -233,6 +296,11 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     fail("no window class '%s' is registered", class_name ? class_name : "");
     return 0;
   }
+  if (const char* refusal = window_system_refusal()) {
+    fail("%s", refusal);
+    return 0;
+  }
+  if (on_wayland()) return create_wayland_window(cls, title, style, x, y, width, height, parent, child_id);
   Display* dpy = x11::display_or_fail();
   if (!dpy) return 0;
   const bool child = (style & WS_CHILD) != 0;
@@ -359,8 +427,12 @@ void release_tree(HWND wnd) {
   forget_window_messages(wnd);
   forget_window_shape(wnd);
   if (rec->dc) release_window_dc(rec->dc);
-  XDeleteContext(dpy, rec->xwin, g_context);
-  x11::disown_window(rec->xwin);
+  if (rec->wl) {
+    wl::destroy_surface(wnd);
+  } else {
+    XDeleteContext(dpy, rec->xwin, g_context);
+    x11::disown_window(rec->xwin);
+  }
   rec->alive = false;
   rec->props.clear();
 }
@@ -379,6 +451,7 @@ bool destroy_window(HWND wnd) {
   Colormap cmap = rec->colormap;
   bool top = rec->parent == 0;
   release_tree(wnd);
+  if (on_wayland()) return true;
   x11::trap_begin();
   XDestroyWindow(dpy, xwin);
   if (top && cmap && cmap != DefaultColormap(dpy, x11::screen())) XFreeColormap(dpy, cmap);
@@ -431,6 +504,16 @@ bool show_window(HWND wnd, int show_command) {
   WindowRecord* rec = window(wnd);
   if (!rec) return false;
   bool was = rec->mapped;
+  if (rec->wl) {
+    if (show_command == SW_HIDE) {
+      rec->style &= ~WS_VISIBLE;
+      if (rec->mapped) wl::show_surface(wnd, false);
+    } else {
+      rec->style |= WS_VISIBLE;
+      if (!rec->mapped) wl::show_surface(wnd, true);
+    }
+    return was;
+  }
   if (show_command == SW_HIDE) {
     if (rec->mapped) XUnmapWindow(x11::display(), rec->xwin);
     rec->mapped = false;

@@ -10,6 +10,7 @@
 #include "failure.h"
 #include "window_internal.h"
 #include "window_queries.h"
+#include "window_system.h"
 
 namespace tvxp {
 namespace internal {
@@ -46,6 +47,12 @@ using namespace internal;
 HCURSOR load_system_cursor(int id) {
   int shape = x11::cursor_font_shape(id);
   if (shape < 0) return fail("%d names no system cursor", id);
+  if (on_wayland()) {
+    // Drawn from the cursor theme when the pointer enters a window.
+    CursorRecord rec;
+    rec.system_id = id;
+    return g_objects.add<CursorRecord>(std::move(rec));
+  }
   Display* dpy = x11::display_or_fail();
   if (!dpy) return 0;
   CursorRecord rec;

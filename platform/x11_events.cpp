@@ -8,7 +8,9 @@
 #include <poll.h>
 
 #include "keymap.h"
+#include "wayland.h"
 #include "window_internal.h"
+#include "window_system.h"
 #include "wm.h"
 
 namespace tvxp {
@@ -201,6 +203,10 @@ void screensaver_tick(Display* dpy) {
 }  // namespace
 
 void pump_window_system() {
+  if (on_wayland()) {
+    wl::pump();
+    return;
+  }
   Display* dpy = x11::display();
   if (!dpy) return;
   check_xkb(dpy);
@@ -217,6 +223,7 @@ void pump_window_system() {
 }
 
 bool wait_for_window_system(int timeout_ms) {
+  if (on_wayland()) return wl::wait(timeout_ms);
   Display* dpy = x11::display();
   if (!dpy) return false;
   XFlush(dpy);
@@ -238,6 +245,11 @@ using namespace internal;
 HWND set_capture(HWND wnd) {
   const HWND previous = g_x.capture;
   WindowRecord* rec = window(wnd);
+  if (rec && rec->wl) {
+    g_x.capture = wnd;
+    wl::capture_changed(wnd);
+    return previous;
+  }
   Display* dpy = x11::display();
   if (!rec || !dpy) return previous;
   // owner_events false: every pointer event goes to the capturing window,
@@ -251,8 +263,12 @@ HWND set_capture(HWND wnd) {
 }
 
 bool release_capture() {
-  Display* dpy = x11::display();
   g_x.capture = 0;
+  if (on_wayland()) {
+    wl::capture_changed(0);
+    return true;
+  }
+  Display* dpy = x11::display();
   if (!dpy) return false;
   XUngrabPointer(dpy, CurrentTime);
   XFlush(dpy);

@@ -126,7 +126,9 @@ struct BrushRecord {
 // A cursor, or an icon: one record serves as either.
 struct CursorRecord {
   Cursor xcursor = 0;
+  int system_id = 0;  // IDC_* for a system cursor, which Wayland takes from the cursor theme
   int width = 0, height = 0;
+  int hot_x = 0, hot_y = 0;
   std::vector<unsigned long> net_wm_icon;  // width, height, then ARGB pixels, as _NET_WM_ICON wants
 };
 
@@ -136,6 +138,7 @@ struct CursorRecord {
 struct ContextRecord {
   GLXContext ctx;
   int format;
+  void* egl_context = nullptr;  // on Wayland, in place of ctx
 };
 
 // A movable memory block, from malloc.

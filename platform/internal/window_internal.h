@@ -14,6 +14,10 @@
 
 namespace tvxp::internal {
 
+namespace wl {
+struct Surface;
+}
+
 struct WindowRecord {
   bool alive = false;
   bool destroying = false;
@@ -39,6 +43,7 @@ struct WindowRecord {
   Colormap colormap = 0;
   HDC dc = 0;
   int pixel_format = 0;
+  wl::Surface* wl = nullptr;  // on Wayland, in place of the X window
   std::vector<std::pair<std::string, uintptr_t>> props;
 };
 
