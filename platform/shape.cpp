@@ -12,6 +12,7 @@
 
 #include "gdi_internal.h"
 #include "objects.h"
+#include "wayland.h"
 #include "window_internal.h"
 
 namespace tvxp {
@@ -46,10 +47,13 @@ std::vector<XRectangle> x_rectangles(RegionRecord& rgn) {
 }
 
 // Puts the region on as the window's shape; null takes the shape away.
-bool apply(const WindowRecord& rec, RegionRecord* rgn) {
-  // NOTE: a Wayland surface has no shape; its input region and transparent
-  // pixels stand in for it, set where it is drawn.
-  if (rec.wl) return true;
+bool apply(HWND wnd, const WindowRecord& rec, RegionRecord* rgn) {
+  // A Wayland surface has no shape: its input region and transparent pixels
+  // stand in for one.
+  if (rec.wl) {
+    wl::set_shape(wnd, rgn);
+    return true;
+  }
   Display* dpy = x11::display();
   if (!dpy || !have_shape_extension(dpy)) return false;
   x11::trap_begin();
@@ -78,7 +82,7 @@ void forget_window_shape(HWND wnd) { release(wnd); }
 void reapply_window_shape(HWND wnd) {
   auto it = g_shapes.find(wnd);
   const WindowRecord* rec = window(wnd);
-  if (it != g_shapes.end() && rec) apply(*rec, g_objects.get<RegionRecord>(it->second));
+  if (it != g_shapes.end() && rec) apply(wnd, *rec, g_objects.get<RegionRecord>(it->second));
 }
 
 }  // namespace internal
@@ -91,7 +95,7 @@ int set_window_rgn(HWND wnd, HRGN rgn, bool redraw) {
   if (!rec || (rgn && (!shape || shape->owned_by_window))) return 0;
   auto it = g_shapes.find(wnd);
   if (it != g_shapes.end() && it->second == rgn) return 1;
-  if (!apply(*rec, shape)) return 0;
+  if (!apply(wnd, *rec, shape)) return 0;
   release(wnd);
   if (shape) {
     shape->owned_by_window = true;

@@ -11,6 +11,7 @@
 
 #include "objects.h"
 #include "pixel_channels.h"
+#include "wayland.h"
 #include "window_internal.h"
 #include "window_queries.h"
 
@@ -95,7 +96,19 @@ bool clip_copy(int* dx, int* dy, int* width, int* height, int* sx, int* sy, int 
 
 bool blit_to_window(HWND wnd, int x, int y, int width, int height, const DibImage& src, int sx, int sy) {
   WindowRecord* rec = window(wnd);
-  if (!rec || rec->wl) return false;
+  if (!rec) return false;
+  if (rec->wl) {
+    if (!clip_copy(&x, &y, &width, &height, &sx, &sy, src.width, src.height, rec->width, rec->height)) return true;
+    uint32_t* picture = wl::window_pixels(wnd);
+    if (!picture) return false;
+    for (int j = 0; j < height; ++j) {
+      const uint8_t* row = row_from_top(src, sy + j);
+      uint32_t* out = picture + static_cast<size_t>(y + j) * static_cast<size_t>(rec->width) + x;
+      for (int i = 0; i < width; ++i) out[i] = 0xFF000000u | read_pixel(src, row, sx + i);
+    }
+    wl::present_pixels(wnd);
+    return true;
+  }
   Display* dpy = x11::display();
   if (!dpy) return false;
   if (!clip_copy(&x, &y, &width, &height, &sx, &sy, src.width, src.height, rec->width, rec->height)) return true;

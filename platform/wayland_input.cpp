@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "keymap.h"
+#include "xkb_keys.h"
 
 namespace tvxp::internal::wl {
 namespace {
@@ -98,25 +98,9 @@ WPARAM mouse_keys() {
   return w;
 }
 
-// The key's symbols in the layout in use, as the X side reads them.
-x11::KeySymbols key_symbols(unsigned keycode) {
-  x11::KeySymbols key{keycode, 0, 0, {0, 0, 0}};
-  const xkb_layout_index_t layout = xkb_state_key_get_layout(g_in.state, keycode);
-  if (layout == XKB_LAYOUT_INVALID) return key;
-  const xkb_keysym_t* syms = nullptr;
-  if (xkb_keymap_key_get_syms_by_level(g_in.keymap, keycode, layout, 0, &syms) > 0) key.keysym0 = syms[0];
-  if (xkb_keymap_key_get_syms_by_level(g_in.keymap, keycode, layout, 1, &syms) > 0) key.keysym1 = syms[0];
-  const xkb_layout_index_t layouts = xkb_keymap_num_layouts_for_key(g_in.keymap, keycode);
-  size_t n = 0;
-  for (xkb_layout_index_t l = 0; l < layouts && n < 3; ++l)
-    if (l != layout && xkb_keymap_key_get_syms_by_level(g_in.keymap, keycode, l, 0, &syms) > 0)
-      key.other_groups[n++] = syms[0];
-  return key;
-}
-
 void deliver_key(unsigned keycode, bool press, uint32_t time) {
   if (!window(g_in.key_focus) || !g_in.state) return;
-  const uint32_t vk = x11::vk_from_key(key_symbols(keycode), mod_active(XKB_MOD_NAME_NUM));
+  const uint32_t vk = x11::vk_from_key(xkb_key_symbols(g_in.keymap, g_in.state, keycode), mod_active(XKB_MOD_NAME_NUM));
   if (vk == 0) return;
   uint32_t text = 0;
   if (press) {

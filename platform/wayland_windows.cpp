@@ -133,6 +133,7 @@ void destroy_surface(HWND wnd) {
   forget_surface(s->surface);
   if (s->frame_callback) wl_callback_destroy(s->frame_callback);
   release_egl_surface(s);
+  release_pixels(s);
   if (s->frame) libdecor_frame_unref(s->frame);
   if (s->subsurface) wl_subsurface_destroy(s->subsurface);
   wl_surface_destroy(s->surface);

@@ -7,6 +7,8 @@
 #include <tvxp/gl.h>
 #include <tvxp/types.h>
 
+#include "objects.h"
+
 namespace tvxp::internal::wl {
 
 // The connection to the compositor, made on first use; false, with the
@@ -31,6 +33,14 @@ void place_surface(HWND wnd);
 void apply_title(HWND wnd);
 // The window's cursor (its record's) is shown while the pointer is over it.
 void apply_cursor(HWND wnd);
+
+// The picture of a window the layer draws (its client size, 0xAARRGGBB row
+// by row, kept between presents); shown by present_pixels.
+uint32_t* window_pixels(HWND wnd);
+void present_pixels(HWND wnd);
+// The window's shape (nullptr: none) becomes its input region, and its
+// pixels outside it transparent.
+void set_shape(HWND wnd, const RegionRecord* region);
 
 // The top-level window that has the keyboard, or 0.
 HWND keyboard_focus();

@@ -9,6 +9,8 @@
 #include <libdecor.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <pixman.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +42,15 @@ struct Connection {
 };
 Connection& conn();
 
+// A shared-memory buffer; busy while the compositor reads it.
+struct ShmBuffer {
+  wl_buffer* buffer = nullptr;
+  uint32_t* pixels = nullptr;
+  size_t bytes = 0;
+  int width = 0, height = 0;
+  bool busy = false;
+};
+
 // A window's Wayland objects.
 struct Surface {
   wl_surface* surface = nullptr;
@@ -50,6 +61,12 @@ struct Surface {
   bool configured = false;
   bool fixed_size = false;  // keeps its size whatever the compositor suggests
   wl_callback* frame_callback = nullptr;  // the compositor has not yet asked for the next frame
+  // A window the layer draws: its picture (0xAARRGGBB, row by row), the
+  // buffers it goes out in, and which pixels its shape keeps (none: all).
+  std::vector<uint32_t> picture;
+  int picture_width = 0;
+  ShmBuffer buffers[2];
+  std::vector<uint8_t> inside;
 };
 Surface* surface_of(HWND wnd);
 // The window a surface of ours belongs to; 0 for a surface not ours (the
@@ -65,6 +82,9 @@ void flush();
 void dispatch_pending();
 // Waits up to `timeout_ms` for events (-1: for ever), and handles them.
 void dispatch_wait(int timeout_ms);
+
+// The shared-memory buffers of a window the layer draws (wayland_pixels.cpp).
+void release_pixels(Surface* s);
 
 // The window's EGL surface and EGL window go (egl.cpp).
 void release_egl_surface(Surface* s);
