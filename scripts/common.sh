@@ -12,7 +12,7 @@ libglx-mesa0 libx11-dev libxext-dev libxcursor-dev libxrandr-dev libpixman-1-dev
 libxkbcommon-dev libegl-dev libegl1-mesa-dev libdecor-0-dev libdecor-0-plugin-1-cairo libfreetype-dev libfontconfig-dev fonts-dejavu-core"
 # RAYHEIGHT_TESTS, the X server test.sh runs them under, and the desktops
 # the end-to-end tests run on: window managers and a nested compositor.
-TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland"
+TEST_PACKAGES="libgtest-dev libxtst-dev xvfb xauth openbox icewm xfwm4 fluxbox mutter dbus-daemon weston xwayland apitrace"
 # RAYHEIGHT_BENCH: the benchmarks and the latency and start-up scripts' helpers.
 BENCH_PACKAGES="libbenchmark-dev libglm-dev libxtst-dev"
 # RAYHEIGHT_FUZZ (fuzz/run.sh).
