@@ -28,6 +28,8 @@ struct Input {
   xkb_keymap* keymap = nullptr;
   xkb_state* state = nullptr;
   HWND key_focus = 0;
+  wl_surface* key_surface = nullptr;
+  const InputSink* sink = nullptr;
 
   // The pointer: the window it is over (0 over a decoration or elsewhere),
   // where, in that window's client coordinates, and the buttons held.
@@ -135,21 +137,32 @@ void kb_keymap(void*, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) 
 }
 
 void kb_enter(void*, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
-  const HWND wnd = top_level(window_of(surface));
-  if (!wnd) return;
-  g_in.key_focus = wnd;
-  // What is still held: keys the program saw go down and that are up now
-  // are released.
+  g_in.key_surface = surface;
   uint8_t bits[32] = {};
   const uint32_t* k = static_cast<const uint32_t*>(keys->data);
   for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i) {
     const unsigned code = (k[i] + 8) & 0xFF;
     bits[code / 8] = static_cast<uint8_t>(bits[code / 8] | (1u << (code % 8)));
   }
+  if (g_in.sink && surface == g_in.sink->surface) {
+    g_in.sink->keyboard(g_in.sink->data, true, bits);
+    return;
+  }
+  const HWND wnd = top_level(window_of(surface));
+  if (!wnd) return;
+  g_in.key_focus = wnd;
+  // What is still held: keys the program saw go down and that are up now
+  // are released.
   input_keys_down_now(wnd, bits);
 }
 
 void kb_leave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
+  if (surface == g_in.key_surface) g_in.key_surface = nullptr;
+  if (g_in.sink && surface == g_in.sink->surface) {
+    uint8_t none[32] = {};
+    g_in.sink->keyboard(g_in.sink->data, false, none);
+    return;
+  }
   const HWND wnd = top_level(window_of(surface));
   stop_repeat();
   if (wnd) input_focus_lost(wnd);
@@ -159,6 +172,13 @@ void kb_leave(void*, wl_keyboard*, uint32_t, wl_surface* surface) {
 void kb_key(void*, wl_keyboard*, uint32_t, uint32_t time, uint32_t key, uint32_t state) {
   const unsigned keycode = key + 8;
   const bool press = state == WL_KEYBOARD_KEY_STATE_PRESSED;
+  if (g_in.sink && g_in.key_surface == g_in.sink->surface) {
+    if (g_in.state)
+      g_in.sink->key(g_in.sink->data,
+                     x11::vk_from_key(xkb_key_symbols(g_in.keymap, g_in.state, keycode), mod_active(XKB_MOD_NAME_NUM)),
+                     keycode, press);
+    return;
+  }
   deliver_key(keycode, press, time);
   if (press && g_in.keymap && g_in.repeat_rate > 0 && xkb_keymap_key_repeats(g_in.keymap, keycode)) {
     g_in.repeat_key = keycode;
@@ -204,13 +224,11 @@ const char* theme_name(int id) {
 }
 
 void show_cursor() {
-  if (!g_in.pointer || !g_in.pointer_window) return;
+  const bool over_sink = g_in.sink && g_in.pointer_surface == g_in.sink->surface;
+  if (!g_in.pointer || (!g_in.pointer_window && !over_sink)) return;
+  // A window without a cursor of its own, and a message box, show the arrow.
   const WindowRecord* rec = window(g_in.pointer_window);
   const CursorRecord* c = rec ? cursor(rec->cursor) : nullptr;
-  if (!c) {
-    // A window without a cursor of its own shows none, as on X it shows its
-    // parent's; the arrow stands in for the parent's.
-  }
   if (!g_in.theme) {
     const char* size = std::getenv("XCURSOR_SIZE");
     const int px = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
@@ -254,9 +272,16 @@ void ptr_leave(void*, wl_pointer*, uint32_t, wl_surface* surface) {
   g_in.pointer_window = 0;
 }
 
+bool to_sink(bool left_press, bool left_release) {
+  if (!g_in.sink || g_in.pointer_surface != g_in.sink->surface) return false;
+  g_in.sink->pointer(g_in.sink->data, g_in.px, g_in.py, left_press, left_release);
+  return true;
+}
+
 void ptr_motion(void*, wl_pointer*, uint32_t time, wl_fixed_t sx, wl_fixed_t sy) {
   g_in.px = wl_fixed_to_int(sx);
   g_in.py = wl_fixed_to_int(sy);
+  if (to_sink(false, false)) return;
   int x, y;
   const HWND target = pointer_target(&x, &y);
   if (target) input_move(target, mouse_keys(), make_lparam(x, y), time, pointer_screen());
@@ -266,6 +291,7 @@ void ptr_button(void*, wl_pointer*, uint32_t, uint32_t time, uint32_t button, ui
   // The middle button and the wheel have no use in the toolkit.
   if (button != BUTTON_LEFT && button != BUTTON_RIGHT) return;
   const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
+  if (button == BUTTON_LEFT && to_sink(press, !press)) return;
   const WPARAM bit = button == BUTTON_LEFT ? MK_LBUTTON : MK_RBUTTON;
   g_in.buttons = press ? (g_in.buttons | bit) : (g_in.buttons & ~bit);
   int x, y;
@@ -386,6 +412,11 @@ void forget_surface(wl_surface* surface) {
     stop_repeat();
   }
   if (wnd && g_in.capture == wnd) g_in.capture = 0;
+}
+
+void set_input_sink(const InputSink* sink) {
+  g_in.sink = sink;
+  stop_repeat();
 }
 
 HWND keyboard_focus() { return window(g_in.key_focus) ? g_in.key_focus : 0; }

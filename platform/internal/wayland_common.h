@@ -99,6 +99,19 @@ int input_timeout_ms();
 // shown from now on.
 void forget_surface(wl_surface* surface);
 
+// A surface that takes the seat's input itself while it is set (a modal
+// message box): its keys as virtual-key codes (repeats not included; keys
+// held when the keyboard came are reported as held), its pointer in its own
+// coordinates.
+struct InputSink {
+  wl_surface* surface = nullptr;
+  void* data = nullptr;
+  void (*keyboard)(void* data, bool entered, const uint8_t held[32]) = nullptr;
+  void (*key)(void* data, uint32_t vk, unsigned keycode, bool press) = nullptr;
+  void (*pointer)(void* data, int x, int y, bool left_press, bool left_release) = nullptr;
+};
+void set_input_sink(const InputSink* sink);
+
 // Output of the screen: the first one announced.
 const Output* screen_output();
 
