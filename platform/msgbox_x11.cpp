@@ -441,9 +441,10 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
   msgbox::layout(b.m, [&b](const std::string& s) { return text_width(b, s); }, b.m.ascent, b.m.descent);
 
   trap_begin();
-  Palette p{colour(b, msgbox::C_CONTENT),  colour(b, msgbox::C_STRIP), colour(b, msgbox::C_STRIP_LINE),   colour(b, msgbox::C_TEXT),
-            colour(b, msgbox::C_FACE),     colour(b, msgbox::C_FACE_DOWN), colour(b, msgbox::C_EDGE),     colour(b, msgbox::C_DEFAULT_EDGE),
-            colour(b, msgbox::C_QUESTION), colour(b, msgbox::C_ERROR), colour(b, msgbox::C_WARNING),      colour(b, msgbox::C_WARNING_EDGE),
+  Palette p{colour(b, msgbox::C_CONTENT),  colour(b, msgbox::C_STRIP),        colour(b, msgbox::C_STRIP_LINE),
+            colour(b, msgbox::C_TEXT),     colour(b, msgbox::C_FACE),         colour(b, msgbox::C_FACE_DOWN),
+            colour(b, msgbox::C_EDGE),     colour(b, msgbox::C_DEFAULT_EDGE), colour(b, msgbox::C_QUESTION),
+            colour(b, msgbox::C_ERROR),    colour(b, msgbox::C_WARNING),      colour(b, msgbox::C_WARNING_EDGE),
             colour(b, msgbox::C_INFO),     colour(b, msgbox::C_WHITE)};
   bool made = create_window(b, caption, p);
   int err = trap_end();
