@@ -262,7 +262,8 @@ bool is_auto_repeat(Box& b, const XKeyEvent& ev) {
 }
 
 // The key's code for the box, from the symbol of its first level, so Shift
-// and Caps Lock change nothing but the direction of Tab.
+// and Caps Lock change nothing; only a key whose first level is the backward
+// tab moves the focus back.
 uint32_t box_key(KeySym sym, bool* shift) {
   *shift = false;
   switch (sym) {
