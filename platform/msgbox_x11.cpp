@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "msgbox_layout.h"
 #include "text_codec.h"
 #include "wm.h"
 #include "x11_common.h"
@@ -20,38 +21,7 @@
 namespace tvxp::internal::x11 {
 namespace {
 
-// Layout, in pixels.
-const int PAD = 14;             // around the content and the buttons
-const int ICON = 32;            // icon square
-const int ICON_GAP = 12;        // icon to text
-const int LINE_GAP = 2;         // between text lines
-const int BUTTON_MIN_W = 80;
-const int BUTTON_PAD_X = 14;    // label to button edge
-const int BUTTON_PAD_Y = 7;
-const int BUTTON_GAP = 10;
-const int MIN_WIDTH = 220;
-
-// Colours, 0xRRGGBB.
-const uint32_t C_CONTENT = 0xFFFFFF;
-const uint32_t C_STRIP = 0xF0F0F0;
-const uint32_t C_STRIP_LINE = 0xDFDFDF;
-const uint32_t C_TEXT = 0x000000;
-const uint32_t C_FACE = 0xE1E1E1;
-const uint32_t C_FACE_DOWN = 0xCCE4F7;
-const uint32_t C_EDGE = 0xADADAD;
-const uint32_t C_DEFAULT_EDGE = 0x0078D7;
-const uint32_t C_QUESTION = 0x1F5FBF;
-const uint32_t C_ERROR = 0xD32F2F;
-const uint32_t C_WARNING = 0xF2C12E;
-const uint32_t C_WARNING_EDGE = 0x8A6D00;
-const uint32_t C_INFO = 0x1F5FBF;
-const uint32_t C_WHITE = 0xFFFFFF;
-
-struct Button {
-  const char* label;
-  int answer;
-  int x, y, w, h;
-};
+using msgbox::Button;
 
 struct Box {
   Display* dpy = nullptr;
@@ -59,40 +29,15 @@ struct Box {
   GC gc = nullptr;
   XFontSet fontset = nullptr;
   XFontStruct* font = nullptr;
-  int ascent = 0, descent = 0;
   Colormap cmap = 0;
   std::vector<unsigned long> allocated;
 
-  std::vector<std::string> lines;  // as drawn: UTF-8 for the font set, Latin-1 for the core font
-  std::vector<Button> buttons;
-  unsigned icon = 0;
-  int width = 0, height = 0;
-  int text_x = 0, text_y = 0, line_h = 0;
-  int icon_x = 0, icon_y = 0;
-  int strip_y = 0;
-
-  int focus = 0;         // the button that Enter and space press
-  int pressed = -1;      // the button under a held mouse button
-  bool yes_no = false;
+  // Its lines are as drawn: UTF-8 for the font set, Latin-1 for the core font.
+  msgbox::Box m;
 
   bool key_armed[256] = {};  // press seen by the box
   bool key_stale[256] = {};  // already down when the box appeared
 };
-
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
-  lines.push_back(line);
-  return lines;
-}
 
 int text_width(const Box& b, const std::string& s) {
   if (s.empty()) return 0;
@@ -128,11 +73,11 @@ void fill_circle(Box& b, int x, int y, int d) { XFillArc(b.dpy, b.win, b.gc, x, 
 
 // The icon, in a 32-pixel square at (x, y).
 void draw_icon(Box& b, const Palette& p) {
-  const int x = b.icon_x, y = b.icon_y;
-  switch (b.icon) {
+  const int x = b.m.icon_x, y = b.m.icon_y;
+  switch (b.m.icon) {
     case MB_ICONQUESTION: {
       XSetForeground(b.dpy, b.gc, p.question);
-      fill_circle(b, x, y, ICON);
+      fill_circle(b, x, y, msgbox::ICON);
       XSetForeground(b.dpy, b.gc, p.white);
       XSetLineAttributes(b.dpy, b.gc, 4, LineSolid, CapRound, JoinRound);
       // The hook of the question mark, then its stem and dot.
@@ -143,7 +88,7 @@ void draw_icon(Box& b, const Palette& p) {
     }
     case MB_ICONERROR: {
       XSetForeground(b.dpy, b.gc, p.error);
-      fill_circle(b, x, y, ICON);
+      fill_circle(b, x, y, msgbox::ICON);
       XSetForeground(b.dpy, b.gc, p.white);
       XSetLineAttributes(b.dpy, b.gc, 4, LineSolid, CapRound, JoinRound);
       XDrawLine(b.dpy, b.win, b.gc, x + 10, y + 10, x + 22, y + 22);
@@ -168,7 +113,7 @@ void draw_icon(Box& b, const Palette& p) {
     }
     case MB_ICONINFORMATION: {
       XSetForeground(b.dpy, b.gc, p.info);
-      fill_circle(b, x, y, ICON);
+      fill_circle(b, x, y, msgbox::ICON);
       XSetForeground(b.dpy, b.gc, p.white);
       fill_circle(b, x + 13, y + 6, 6);
       XFillRectangle(b.dpy, b.win, b.gc, x + 14, y + 14, 5, 12);
@@ -184,23 +129,23 @@ void draw_icon(Box& b, const Palette& p) {
 
 void draw(Box& b, const Palette& p) {
   XSetForeground(b.dpy, b.gc, p.content);
-  XFillRectangle(b.dpy, b.win, b.gc, 0, 0, static_cast<unsigned>(b.width), static_cast<unsigned>(b.strip_y));
+  XFillRectangle(b.dpy, b.win, b.gc, 0, 0, static_cast<unsigned>(b.m.width), static_cast<unsigned>(b.m.strip_y));
   XSetForeground(b.dpy, b.gc, p.strip);
-  XFillRectangle(b.dpy, b.win, b.gc, 0, b.strip_y, static_cast<unsigned>(b.width),
-                 static_cast<unsigned>(b.height - b.strip_y));
+  XFillRectangle(b.dpy, b.win, b.gc, 0, b.m.strip_y, static_cast<unsigned>(b.m.width),
+                 static_cast<unsigned>(b.m.height - b.m.strip_y));
   XSetForeground(b.dpy, b.gc, p.strip_line);
-  XDrawLine(b.dpy, b.win, b.gc, 0, b.strip_y, b.width, b.strip_y);
+  XDrawLine(b.dpy, b.win, b.gc, 0, b.m.strip_y, b.m.width, b.m.strip_y);
 
-  if (b.icon) draw_icon(b, p);
+  if (b.m.icon) draw_icon(b, p);
 
   XSetForeground(b.dpy, b.gc, p.text);
-  for (size_t i = 0; i < b.lines.size(); ++i)
-    draw_text(b, b.text_x, b.text_y + static_cast<int>(i) * b.line_h + b.ascent, b.lines[i]);
+  for (size_t i = 0; i < b.m.lines.size(); ++i)
+    draw_text(b, b.m.text_x, msgbox::line_baseline(b.m, i), b.m.lines[i]);
 
-  for (size_t i = 0; i < b.buttons.size(); ++i) {
-    const Button& k = b.buttons[i];
-    bool focused = static_cast<int>(i) == b.focus;
-    XSetForeground(b.dpy, b.gc, static_cast<int>(i) == b.pressed ? p.face_down : p.face);
+  for (size_t i = 0; i < b.m.buttons.size(); ++i) {
+    const Button& k = b.m.buttons[i];
+    bool focused = static_cast<int>(i) == b.m.focus;
+    XSetForeground(b.dpy, b.gc, static_cast<int>(i) == b.m.pressed ? p.face_down : p.face);
     XFillRectangle(b.dpy, b.win, b.gc, k.x, k.y, static_cast<unsigned>(k.w), static_cast<unsigned>(k.h));
     XSetForeground(b.dpy, b.gc, focused ? p.default_edge : p.edge);
     XDrawRectangle(b.dpy, b.win, b.gc, k.x, k.y, static_cast<unsigned>(k.w - 1), static_cast<unsigned>(k.h - 1));
@@ -217,50 +162,9 @@ void draw(Box& b, const Palette& p) {
       XSetLineAttributes(b.dpy, b.gc, 1, LineSolid, CapButt, JoinMiter);
     }
     XSetForeground(b.dpy, b.gc, p.text);
-    std::string label = k.label;
-    int tw = text_width(b, label);
-    draw_text(b, k.x + (k.w - tw) / 2, k.y + (k.h - (b.ascent + b.descent)) / 2 + b.ascent, label);
+    draw_text(b, k.label_x, k.label_baseline, k.label);
   }
   XFlush(b.dpy);
-}
-
-void layout(Box& b) {
-  b.line_h = b.ascent + b.descent + LINE_GAP;
-  int text_w = 0;
-  for (const std::string& l : b.lines) text_w = std::max(text_w, text_width(b, l));
-  int text_h = static_cast<int>(b.lines.size()) * b.line_h - LINE_GAP;
-
-  int label_w = 0;
-  for (const Button& k : b.buttons) label_w = std::max(label_w, text_width(b, k.label));
-  int button_w = std::max(BUTTON_MIN_W, label_w + 2 * BUTTON_PAD_X);
-  int button_h = b.ascent + b.descent + 2 * BUTTON_PAD_Y;
-  int n = static_cast<int>(b.buttons.size());
-  int buttons_w = n * button_w + (n - 1) * BUTTON_GAP;
-
-  int icon_w = b.icon ? ICON + ICON_GAP : 0;
-  int content_w = icon_w + text_w;
-  int content_h = std::max(text_h, b.icon ? ICON : 0);
-
-  b.width = std::max({content_w + 2 * PAD, buttons_w + 2 * PAD, MIN_WIDTH});
-  b.strip_y = PAD + content_h + PAD;
-  b.height = b.strip_y + PAD + button_h + PAD;
-
-  // The icon and the text sit side by side, each centred on the other.
-  int left = (b.width - content_w) / 2;
-  if (content_w + 2 * PAD < b.width && b.icon) left = PAD;
-  b.icon_x = left;
-  b.icon_y = PAD + (content_h - ICON) / 2;
-  b.text_x = left + icon_w;
-  b.text_y = PAD + (content_h - text_h) / 2;
-
-  int x = (b.width - buttons_w) / 2;
-  for (Button& k : b.buttons) {
-    k.x = x;
-    k.y = b.strip_y + PAD;
-    k.w = button_w;
-    k.h = button_h;
-    x += button_w + BUTTON_GAP;
-  }
 }
 
 bool load_fonts(Box& b) {
@@ -271,16 +175,16 @@ bool load_fonts(Box& b) {
   if (missing) XFreeStringList(missing);
   if (b.fontset) {
     XFontSetExtents* e = XExtentsOfFontSet(b.fontset);
-    b.ascent = -e->max_logical_extent.y;
-    b.descent = e->max_logical_extent.height - b.ascent;
-    if (b.ascent > 0) return true;
+    b.m.ascent = -e->max_logical_extent.y;
+    b.m.descent = e->max_logical_extent.height - b.m.ascent;
+    if (b.m.ascent > 0) return true;
     XFreeFontSet(b.dpy, b.fontset);
     b.fontset = nullptr;
   }
   b.font = XLoadQueryFont(b.dpy, "fixed");
   if (!b.font) return false;
-  b.ascent = b.font->ascent;
-  b.descent = b.font->descent;
+  b.m.ascent = b.font->ascent;
+  b.m.descent = b.font->descent;
   return true;
 }
 
@@ -288,15 +192,15 @@ bool create_window(Box& b, const std::string& caption, const Palette& p) {
   Display* dpy = b.dpy;
   // Centred on the primary monitor.
   const Monitor m = primary_monitor();
-  int x = m.x + std::max(m.width - b.width, 0) / 2;
-  int y = m.y + std::max(m.height - b.height, 0) / 2;
+  int x = m.x + std::max(m.width - b.m.width, 0) / 2;
+  int y = m.y + std::max(m.height - b.m.height, 0) / 2;
   XSetWindowAttributes attr;
   attr.background_pixel = p.strip;
   attr.border_pixel = p.edge;
   attr.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                     StructureNotifyMask | FocusChangeMask;
-  b.win = XCreateWindow(dpy, root(), x, y, static_cast<unsigned>(b.width),
-                        static_cast<unsigned>(b.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+  b.win = XCreateWindow(dpy, root(), x, y, static_cast<unsigned>(b.m.width),
+                        static_cast<unsigned>(b.m.height), 0, CopyFromParent, InputOutput, CopyFromParent,
                         CWBackPixel | CWBorderPixel | CWEventMask, &attr);
   if (!b.win) return false;
   own_window(b.win);
@@ -310,13 +214,13 @@ bool create_window(Box& b, const std::string& caption, const Palette& p) {
   placement.x = x;
   placement.y = y;
   placement.fixed_size = true;
-  placement.width = b.width;
-  placement.height = b.height;
+  placement.width = b.m.width;
+  placement.height = b.m.height;
   wm::set_size_and_input_hints(dpy, b.win, placement);
   // A box offers only its answers: it can be moved, never resized or
   // maximised, and a Yes/No box has no close button, since closing is no
   // answer to its question. An OK box's close button answers OK.
-  wm::set_frame_hints(dpy, b.win, b.yes_no ? WS_CAPTION : WS_CAPTION | WS_SYSMENU);
+  wm::set_frame_hints(dpy, b.win, b.m.yes_no ? WS_CAPTION : WS_CAPTION | WS_SYSMENU);
   // NOTE: a window manager kills the client of a window whose protocols lack
   // WM_DELETE_WINDOW when its close action is used anyway, so the Yes/No box
   // takes the request too, and ignores it.
@@ -357,46 +261,34 @@ bool is_auto_repeat(Box& b, const XKeyEvent& ev) {
   return r.found;
 }
 
-int button_at(const Box& b, int x, int y) {
-  for (size_t i = 0; i < b.buttons.size(); ++i) {
-    const Button& k = b.buttons[i];
-    if (x >= k.x && x < k.x + k.w && y >= k.y && y < k.y + k.h) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int answer_for(const Box& b, const char* label) {
-  for (const Button& k : b.buttons)
-    if (std::strcmp(k.label, label) == 0) return k.answer;
-  return 0;
-}
-
-// The answer a released key gives, 0 for none (a focus move redraws).
-int key_released(Box& b, const Palette& p, KeySym sym) {
-  int n = static_cast<int>(b.buttons.size());
+// The key's code for the box, from the symbol of its first level, so Shift
+// and Caps Lock change nothing; only a key whose first level is the backward
+// tab moves the focus back.
+uint32_t box_key(KeySym sym, bool* shift) {
+  *shift = false;
   switch (sym) {
     case XK_Return:
     case XK_KP_Enter:
+      return VK_RETURN;
     case XK_space:
-      return b.buttons[static_cast<size_t>(b.focus)].answer;
+      return VK_SPACE;
     case XK_y:
     case XK_Y:
-      return b.yes_no ? IDYES : 0;
+      return 'Y';
     case XK_n:
     case XK_N:
-      return b.yes_no ? IDNO : 0;
+      return 'N';
     case XK_Escape:
-      // A Yes/No box has no Cancel: Escape cannot answer it.
-      return b.yes_no ? 0 : answer_for(b, "OK");
-    case XK_Tab:
+      return VK_ESCAPE;
     case XK_ISO_Left_Tab:
+      *shift = true;
+      return VK_TAB;
+    case XK_Tab:
+      return VK_TAB;
     case XK_Right:
+      return VK_RIGHT;
     case XK_Left:
-      if (n > 1) {
-        b.focus = (sym == XK_Left || sym == XK_ISO_Left_Tab) ? (b.focus + n - 1) % n : (b.focus + 1) % n;
-        draw(b, p);
-      }
-      return 0;
+      return VK_LEFT;
     default:
       return 0;
   }
@@ -441,30 +333,29 @@ int run(Box& b, const Palette& p) {
         }
         if (!b.key_armed[k]) break;
         b.key_armed[k] = false;
-        int answer = key_released(b, p, XLookupKeysym(&ev.xkey, 0));
-        if (answer) return answer;
+        bool shift = false;
+        uint32_t vk = box_key(XLookupKeysym(&ev.xkey, 0), &shift);
+        msgbox::Outcome o = msgbox::key_released(b.m, vk, shift);
+        if (o.answer) return o.answer;
+        if (o.redraw) draw(b, p);
         break;
       }
       case ButtonPress:
-        if (ev.xbutton.button == Button1) {
-          b.pressed = button_at(b, ev.xbutton.x, ev.xbutton.y);
-          if (b.pressed >= 0) {
-            b.focus = b.pressed;
-            draw(b, p);
-          }
-        }
+        if (ev.xbutton.button == Button1 && msgbox::pointer_pressed(b.m, ev.xbutton.x, ev.xbutton.y).redraw)
+          draw(b, p);
         break;
       case ButtonRelease:
-        if (ev.xbutton.button == Button1 && b.pressed >= 0) {
-          int over = button_at(b, ev.xbutton.x, ev.xbutton.y);
-          int was = b.pressed;
-          b.pressed = -1;
-          if (over == was) return b.buttons[static_cast<size_t>(was)].answer;
-          draw(b, p);
+        if (ev.xbutton.button == Button1) {
+          msgbox::Outcome o = msgbox::pointer_released(b.m, ev.xbutton.x, ev.xbutton.y);
+          if (o.answer) return o.answer;
+          if (o.redraw) draw(b, p);
         }
         break;
       case ClientMessage:
-        if (wm::is_close_request(ev) && !b.yes_no) return answer_for(b, "OK");
+        if (wm::is_close_request(ev)) {
+          int answer = msgbox::close_answer(b.m);
+          if (answer) return answer;
+        }
         break;
       case DestroyNotify:
         // Another client destroyed the box: no answer was given, as when the
@@ -538,15 +429,7 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
   Box b;
   b.dpy = dpy;
   b.cmap = DefaultColormap(dpy, screen());
-  b.yes_no = (style & MB_TYPEMASK) == MB_YESNO;
-  if (b.yes_no)
-    b.buttons = {{"Yes", IDYES, 0, 0, 0, 0}, {"No", IDNO, 0, 0, 0, 0}};
-  else
-    b.buttons = {{"OK", IDOK, 0, 0, 0, 0}};
-  b.icon = style & MB_ICONMASK;
-  if (b.icon != MB_ICONQUESTION && b.icon != MB_ICONERROR && b.icon != MB_ICONWARNING &&
-      b.icon != MB_ICONINFORMATION)
-    b.icon = 0;
+  b.m = msgbox::make_box(style);
 
   trap_begin();
   bool fonts = load_fonts(b);
@@ -555,14 +438,15 @@ int show_message_box(const std::string& text, const std::string& caption, UINT s
     destroy(b);
     return 0;
   }
-  b.lines = split_lines(b.fontset ? text : text::utf8_to_latin1(text));
-  layout(b);
+  b.m.lines = msgbox::split_lines(b.fontset ? text : text::utf8_to_latin1(text));
+  msgbox::layout(b.m, [&b](const std::string& s) { return text_width(b, s); }, b.m.ascent, b.m.descent);
 
   trap_begin();
-  Palette p{colour(b, C_CONTENT),  colour(b, C_STRIP), colour(b, C_STRIP_LINE),   colour(b, C_TEXT),
-            colour(b, C_FACE),     colour(b, C_FACE_DOWN), colour(b, C_EDGE),     colour(b, C_DEFAULT_EDGE),
-            colour(b, C_QUESTION), colour(b, C_ERROR), colour(b, C_WARNING),      colour(b, C_WARNING_EDGE),
-            colour(b, C_INFO),     colour(b, C_WHITE)};
+  Palette p{colour(b, msgbox::C_CONTENT),  colour(b, msgbox::C_STRIP),        colour(b, msgbox::C_STRIP_LINE),
+            colour(b, msgbox::C_TEXT),     colour(b, msgbox::C_FACE),         colour(b, msgbox::C_FACE_DOWN),
+            colour(b, msgbox::C_EDGE),     colour(b, msgbox::C_DEFAULT_EDGE), colour(b, msgbox::C_QUESTION),
+            colour(b, msgbox::C_ERROR),    colour(b, msgbox::C_WARNING),      colour(b, msgbox::C_WARNING_EDGE),
+            colour(b, msgbox::C_INFO),     colour(b, msgbox::C_WHITE)};
   bool made = create_window(b, caption, p);
   int err = trap_end();
   if (!made || err != 0) {
