@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
+#include "statusbar_paint.h"
+#include "wayland.h"
 #include "window_internal.h"
 
 namespace tvxp {
@@ -32,10 +35,19 @@ XFontStruct* font(Display* dpy) {
 
 void paint(HWND wnd) {
   WindowRecord* rec = window(wnd);
-  if (!rec || rec->wl) return;
+  if (!rec) return;
+  StatusData& data = g_status[wnd];
+  if (rec->wl) {
+    // Wayland has no server-side drawing: the layer paints the picture.
+    uint32_t* pixels = wl::window_pixels(wnd);
+    if (!pixels) return;
+    Canvas canvas{pixels, rec->width, rec->height, rec->width};
+    status::paint_status_bar(canvas, data.edges, data.texts);
+    wl::present_pixels(wnd);
+    return;
+  }
   Display* dpy = x11::display();
   if (!dpy) return;
-  StatusData& data = g_status[wnd];
   GC gc = XCreateGC(dpy, rec->xwin, 0, nullptr);
   XSetForeground(dpy, gc, pixel_for(*rec, 0xF0F0F0));
   XFillRectangle(dpy, rec->xwin, gc, 0, 0, static_cast<unsigned>(rec->width), static_cast<unsigned>(rec->height));
