@@ -16,13 +16,15 @@ void buffer_release(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->bus
 
 const wl_buffer_listener kBufferListener = {buffer_release};
 
-void drop(ShmBuffer& b) {
+}  // namespace
+
+void drop_shm_buffer(ShmBuffer& b) {
   if (b.buffer) wl_buffer_destroy(b.buffer);
   if (b.pixels) munmap(b.pixels, b.bytes);
   b = ShmBuffer{};
 }
 
-bool make(ShmBuffer& b, int width, int height) {
+bool make_shm_buffer(ShmBuffer& b, int width, int height) {
   const size_t stride = static_cast<size_t>(width) * 4;
   const size_t bytes = stride * static_cast<size_t>(height);
   const int fd = memfd_create("tarvex-pixels", MFD_CLOEXEC);
@@ -49,8 +51,6 @@ bool make(ShmBuffer& b, int width, int height) {
   return true;
 }
 
-}  // namespace
-
 uint32_t* window_pixels(HWND wnd) {
   WindowRecord* rec = window(wnd);
   Surface* s = rec ? rec->wl : nullptr;
@@ -74,8 +74,8 @@ void present_pixels(HWND wnd) {
   if (!target)
     for (ShmBuffer& b : s->buffers)
       if (!b.busy) {
-        drop(b);
-        if (!make(b, w, h)) return;
+        drop_shm_buffer(b);
+        if (!make_shm_buffer(b, w, h)) return;
         target = &b;
         break;
       }
@@ -119,7 +119,7 @@ void set_shape(HWND wnd, const RegionRecord* shape) {
 }
 
 void release_pixels(Surface* s) {
-  for (ShmBuffer& b : s->buffers) drop(b);
+  for (ShmBuffer& b : s->buffers) drop_shm_buffer(b);
   s->picture.clear();
   s->inside.clear();
 }

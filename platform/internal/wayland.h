@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <tvxp/gl.h>
 #include <tvxp/types.h>
@@ -50,6 +51,11 @@ void capture_changed(HWND wnd);
 
 void pump();
 bool wait(int timeout_ms);
+
+// A modal message box as its own top-level window (msgbox_wayland.cpp),
+// with the X box's layout, texts, icon and keys; its answer, or 0 when no
+// box could be shown.
+int show_message_box(const std::string& utf8_text, const std::string& utf8_caption, UINT style);
 
 // GL over EGL.
 int choose_format(const PIXELFORMATDESCRIPTOR& want);

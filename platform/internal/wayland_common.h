@@ -83,6 +83,12 @@ void dispatch_pending();
 // Waits up to `timeout_ms` for events (-1: for ever), and handles them.
 void dispatch_wait(int timeout_ms);
 
+// A shared-memory buffer of that size (ARGB8888); false when none can be
+// made. The buffer must stay where it is while it lives (its release event
+// refers to it).
+bool make_shm_buffer(ShmBuffer& b, int width, int height);
+void drop_shm_buffer(ShmBuffer& b);
+
 // The shared-memory buffers of a window the layer draws (wayland_pixels.cpp).
 void release_pixels(Surface* s);
 
