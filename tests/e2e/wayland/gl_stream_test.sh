@@ -9,7 +9,6 @@
 set -euo pipefail
 demo=$1
 : "${DISPLAY:?no X display: run the tests under Xvfb (./test.sh does)}"
-title='Rilevamento dell altezza tramite intersezioni con i raggi - W\S\A\D movimento  Z on/off debug'
 work=$(mktemp -d)
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
@@ -47,7 +46,8 @@ run_x() {
     "$demo" --windowed) >"$work/x.log" 2>&1 &
   local pid=$!
   local win
-  win=$(timeout 20 xdotool search --sync --name "^$(sed 's/[\\]/\\\\/g' <<<"$title")\$" | head -1)
+  win=$(timeout 20 xdotool search --sync --name '^Rilevamento dell altezza' | head -1)
+  [ -n "$win" ] || { kill "$pid"; echo "the demo's window did not show on X" >&2; return 1; }
   sleep 3
   xdotool windowfocus --sync "$win" key --window "$win" Escape || true
   wait "$pid"

@@ -1,0 +1,184 @@
+// The demo and the examples again, natively on Wayland: each runs as a client
+// of a weston nested in the tests' X server, is driven through weston's
+// window and read back from it. kiosk-shell centres each window in the
+// 800 x 600 output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "wayland_session.h"
+#include "x_driver.h"
+
+namespace {
+
+
+int red(unsigned p) { return static_cast<int>((p >> 16) & 0xFF); }
+int green(unsigned p) { return static_cast<int>((p >> 8) & 0xFF); }
+int blue(unsigned p) { return static_cast<int>(p & 0xFF); }
+
+std::string dir_of(const char* path) { return std::filesystem::path(path).parent_path().string(); }
+
+class OnWayland : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(session_.start(800, 600)) << session_.failure(); }
+  void TearDown() override {
+    if (tvx_e2e::running(program_)) tvx_e2e::wait_exit(program_, 0);
+    session_.stop();
+  }
+
+  void start(const char* path, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> env = session_.client_env();
+    env.push_back("vblank_mode=0");
+    program_ = tvx_e2e::start(path, dir_of(path), env, args);
+  }
+
+  std::vector<unsigned> output() {
+    int w = 0, h = 0;
+    return tvx_e2e::pixels(session_.window(), &w, &h);
+  }
+  unsigned at(int x, int y) { return tvx_e2e::pixel(session_.window(), x, y); }
+
+  // Polls, about five seconds at most, until the output passes the test.
+  template <typename Test>
+  bool output_becomes(Test test) {
+    for (int i = 0; i < 250; ++i) {
+      if (test(output())) return true;
+      tvx_e2e::sleep_ms(20);
+    }
+    return false;
+  }
+  bool output_changes_from(const std::vector<unsigned>& before) {
+    return output_becomes([&](const std::vector<unsigned>& now) { return now != before; });
+  }
+
+  // A press and release of the pointer button at a point of the output.
+  void click(int x, int y) {
+    const tvx_e2e::Point p = session_.to_root({x, y});
+    tvx_e2e::move_pointer(p.x, p.y);
+    tvx_e2e::sleep_ms(100);
+    tvx_e2e::button(1, true);
+    tvx_e2e::sleep_ms(50);
+    tvx_e2e::button(1, false);
+  }
+
+  int ends_within(double seconds) { return tvx_e2e::wait_exit(program_, seconds); }
+  std::string stderr_text() { return tvx_e2e::read_stderr(program_); }
+
+  tvx_e2e::WaylandSession session_;
+  tvx_e2e::Program program_;
+};
+
+size_t count(const std::vector<unsigned>& px, bool (*test)(unsigned)) {
+  size_t n = 0;
+  for (unsigned p : px) n += test(p) ? 1 : 0;
+  return n;
+}
+bool is_white(unsigned p) { return (p & 0xFFFFFF) == 0xFFFFFF; }
+bool is_lit(unsigned p) { return red(p) + green(p) + blue(p) > 90; }
+
+// The question's white text area, then the demo's scene.
+bool shows_question(const std::vector<unsigned>& px) { return count(px, is_white) > 2000; }
+bool shows_scene(const std::vector<unsigned>& px) {
+  return count(px, is_white) < 2000 && count(px, is_lit) > px.size() / 4;
+}
+
+TEST_F(OnWayland, TheDemoAsksWalksTurnsWithADragAndEndsOnEscape) {
+  start(RAYHEIGHT_BIN);
+  ASSERT_TRUE(output_becomes(shows_question)) << stderr_text();
+  tvx_e2e::tap("n");
+  ASSERT_TRUE(output_becomes(shows_scene)) << "No gives the windowed scene; " << stderr_text();
+
+  // Walking moves the eye: the picture changes while W is held.
+  std::vector<unsigned> before = output();
+  tvx_e2e::key_down("w");
+  EXPECT_TRUE(output_changes_from(before)) << "W walks";
+  tvx_e2e::key_up("w");
+
+  // A left drag turns the camera.
+  tvx_e2e::sleep_ms(300);
+  before = output();
+  const tvx_e2e::Point from = session_.to_root({400, 300});
+  tvx_e2e::move_pointer(from.x, from.y);
+  tvx_e2e::button(1, true);
+  for (int i = 1; i <= 20; ++i) tvx_e2e::move_pointer(from.x + 8 * i, from.y);
+  tvx_e2e::button(1, false);
+  EXPECT_TRUE(output_changes_from(before)) << "the drag turns the camera";
+  session_.park_pointer();
+
+  tvx_e2e::tap("Escape");
+  EXPECT_EQ(ends_within(10), 0) << stderr_text();
+}
+
+TEST_F(OnWayland, YesGivesTheDemoTheWholeOutput) {
+  start(RAYHEIGHT_BIN);
+  ASSERT_TRUE(output_becomes(shows_question)) << stderr_text();
+  tvx_e2e::tap("y");
+  ASSERT_TRUE(output_becomes(shows_scene)) << stderr_text();
+  tvx_e2e::tap("Escape");
+  EXPECT_EQ(ends_within(10), 0) << stderr_text();
+}
+
+TEST_F(OnWayland, TheMinimalExampleDrawsAndRecoloursItsTriangle) {
+  start(TARVEX_MINIMAL_BIN);
+  // 640 x 480, centred.
+  const int cx = 80 + 320, cy = 60 + 240;
+  auto orange = [&](const std::vector<unsigned>&) {
+    const unsigned p = at(cx, cy);
+    return red(p) > 100 && red(p) > blue(p) + 60;
+  };
+  auto blue_now = [&](const std::vector<unsigned>&) {
+    const unsigned p = at(cx, cy);
+    return blue(p) > 100 && blue(p) > red(p) + 60;
+  };
+  ASSERT_TRUE(output_becomes(orange)) << std::hex << at(cx, cy) << " " << stderr_text();
+  // The clear colour fills the window's corner, black (no window) the output's.
+  const unsigned corner = at(80 + 2, 60 + 2);
+  EXPECT_NEAR(red(corner), 20, 2);
+  EXPECT_NEAR(blue(corner), 31, 2);
+  EXPECT_EQ(at(40, 30) & 0xFFFFFF, 0u);
+  tvx_e2e::tap("space");
+  EXPECT_TRUE(output_becomes(blue_now)) << std::hex << at(cx, cy);
+  tvx_e2e::tap("Escape");
+  EXPECT_EQ(ends_within(10), 0) << stderr_text();
+}
+
+TEST_F(OnWayland, AButtonClickShowsInTheStatusBar) {
+  start(TARVEX_BUTTONS_BIN);
+  // The status bar's first part, along the bottom of the 800 x 600 window.
+  auto first_part = [&]() {
+    std::vector<unsigned> px = output();
+    std::vector<unsigned> part;
+    for (int y = 600 - 20; y < 600 - 2; ++y)
+      for (int x = 2; x < 258; ++x) part.push_back(px[static_cast<size_t>(y) * 800 + x]);
+    return part;
+  };
+  auto has_text = [](const std::vector<unsigned>& part) {
+    for (unsigned p : part)
+      if (red(p) < 0x60 && green(p) < 0x60 && blue(p) < 0x60) return true;
+    return false;
+  };
+  ASSERT_TRUE(output_becomes([&](const std::vector<unsigned>&) { return has_text(first_part()); }))
+      << "the status bar shows its first text; " << stderr_text();
+  const std::vector<unsigned> before = first_part();
+  // The star, 64 pixels square at (24, 184).
+  click(24 + 32, 184 + 32);
+  EXPECT_TRUE(output_becomes([&](const std::vector<unsigned>&) { return first_part() != before; }))
+      << "the click names the button";
+  session_.park_pointer();
+  tvx_e2e::tap("Escape");
+  EXPECT_EQ(ends_within(10), 0) << stderr_text();
+}
+
+TEST_F(OnWayland, LosingTheCompositorEndsTheDemoWithStatusOne) {
+  start(RAYHEIGHT_BIN, {"--windowed"});
+  ASSERT_TRUE(output_becomes(shows_scene)) << stderr_text();
+  session_.stop();
+  EXPECT_EQ(ends_within(10), 1);
+  EXPECT_NE(stderr_text().find("The connection to the Wayland compositor was lost."), std::string::npos)
+      << stderr_text();
+}
+
+}  // namespace
