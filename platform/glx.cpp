@@ -330,26 +330,13 @@ HGLRC gl_create_context(HDC h) {
 }
 
 bool gl_make_current(HDC h, HGLRC rc) {
-  if (on_wayland()) {
-    if (!rc) {
-      wl::release_current();
-      g_current = 0;
-      return true;
-    }
-    ContextRecord* c = context(rc);
-    DcRecord* d = dc(h);
-    WindowRecord* rec = d ? window(d->wnd) : nullptr;
-    if (!c) return fail("the GL context to make current does not exist");
-    if (!rec) return fail("the GL context cannot be made current without a window's device context");
-    if (rec->pixel_format != c->format) return fail("the GL context was made for another pixel format than the window's");
-    if (!wl::make_current(d->wnd, c->egl_context)) return false;
-    g_current = rc;
-    return true;
-  }
-  Display* dpy = x11::display();
-  if (!dpy) return false;
+  Display* dpy = on_wayland() ? nullptr : x11::display();
+  if (!dpy && !on_wayland()) return false;
   if (!rc) {
-    glXMakeCurrent(dpy, None, nullptr);
+    if (dpy)
+      glXMakeCurrent(dpy, None, nullptr);
+    else
+      wl::release_current();
     g_current = 0;
     return true;
   }
@@ -359,6 +346,11 @@ bool gl_make_current(HDC h, HGLRC rc) {
   if (!c) return fail("the GL context to make current does not exist");
   if (!rec) return fail("the GL context cannot be made current without a window's device context");
   if (rec->pixel_format != c->format) return fail("the GL context was made for another pixel format than the window's");
+  if (!dpy) {
+    if (!wl::make_current(d->wnd, c->egl_context)) return false;
+    g_current = rc;
+    return true;
+  }
   x11::trap_begin();
   Bool ok = glXMakeCurrent(dpy, rec->xwin, c->ctx);
   if (x11::trap_end() != 0 || !ok) return fail("the GL context could not be made current: glXMakeCurrent failed");

@@ -227,15 +227,10 @@ bool recreate_with_visual(HWND wnd, Visual* visual, int depth) {
 
 namespace {
 
-// A window on Wayland: the same record, a surface in place of the X window.
-HWND create_wayland_window(const WNDCLASS& cls, const char* title, uint32_t style, int x, int y, int width,
-                           int height, HWND parent, int child_id) {
-  if (!wl::connect_or_fail()) return 0;
+// What a new window's record holds from its class and its creation's
+// arguments, whichever window system shows it.
+WindowRecord new_record(const WNDCLASS& cls, const char* title, uint32_t style, HWND parent, int child_id) {
   const bool child = (style & WS_CHILD) != 0;
-  if (child && !window(parent)) {
-    fail("a child window of class '%s' needs a parent window that exists", cls.name);
-    return 0;
-  }
   WindowRecord rec;
   rec.alive = true;
   rec.parent = child ? parent : 0;
@@ -246,6 +241,19 @@ HWND create_wayland_window(const WNDCLASS& cls, const char* title, uint32_t styl
   rec.title = title ? title : "";
   rec.style = style;
   rec.child_id = child ? child_id : 0;
+  return rec;
+}
+
+// A window on Wayland: the same record, a surface in place of the X window.
+HWND create_wayland_window(const WNDCLASS& cls, const char* title, uint32_t style, int x, int y, int width,
+                           int height, HWND parent, int child_id) {
+  if (!wl::connect_or_fail()) return 0;
+  const bool child = (style & WS_CHILD) != 0;
+  if (child && !window(parent)) {
+    fail("a child window of class '%s' needs a parent window that exists", cls.name);
+    return 0;
+  }
+  WindowRecord rec = new_record(cls, title, style, parent, child_id);
   // A top-level window's client origin is the screen's origin: Wayland
   // tells no client where its windows are.
   rec.x = child && x != CW_USEDEFAULT ? x : 0;
@@ -311,16 +319,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
   }
   if (!g_context) g_context = XUniqueContext();
 
-  WindowRecord rec;
-  rec.alive = true;
-  rec.parent = child ? parent : 0;
-  rec.proc = cls.proc;
-  rec.cursor = cls.cursor;
-  rec.background = cls.background;
-  rec.class_name = cls.name;
-  rec.title = title ? title : "";
-  rec.style = style;
-  rec.child_id = child ? child_id : 0;
+  WindowRecord rec = new_record(cls, title, style, parent, child_id);
   rec.x = (x == CW_USEDEFAULT) ? 0 : x;
   rec.y = (y == CW_USEDEFAULT) ? 0 : y;
   rec.width = (width == CW_USEDEFAULT) ? 640 : width;
