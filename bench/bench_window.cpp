@@ -17,7 +17,9 @@ bool bench_window() {
   static int state = 0;  // 0 untried, 1 ready, 2 no display
   if (state == 0) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display || tvxp::get_system_metrics(tvxp::SM_CXSCREEN) <= 0) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool some = (display && *display) || (wayland && *wayland);
+    if (!some || tvxp::get_system_metrics(tvxp::SM_CXSCREEN) <= 0) {
       state = 2;
     } else {
       // Presents unpaced unless asked otherwise: the benchmarks measure work, not the display.

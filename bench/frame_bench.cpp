@@ -200,7 +200,7 @@ void plain_frame() {
 
 void BM_DemoFrame(benchmark::State& state) {
   if (!rayheight_bench::bench_window()) {
-    state.SkipWithError("no X display");
+    state.SkipWithError("no display: run under Xvfb or a Wayland compositor");
     return;
   }
   rayheight::RESET_DEMO_STATE();
@@ -214,7 +214,7 @@ void BM_DemoFrame(benchmark::State& state) {
 
 void BM_PlainFrame(benchmark::State& state) {
   if (!rayheight_bench::bench_window()) {
-    state.SkipWithError("no X display");
+    state.SkipWithError("no display: run under Xvfb or a Wayland compositor");
     return;
   }
   prepare_plain();

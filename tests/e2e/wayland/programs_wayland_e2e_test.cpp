@@ -4,6 +4,7 @@
 // 800 x 600 output.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -170,6 +171,39 @@ TEST_F(OnWayland, AButtonClickShowsInTheStatusBar) {
   session_.park_pointer();
   tvx_e2e::tap("Escape");
   EXPECT_EQ(ends_within(10), 0) << stderr_text();
+}
+
+// Free look locks the pointer: its motion turns the camera by the distance
+// moved, not by how far a pointer that kept moving would be from the centre.
+// And a held key repeats at the compositor's rate, the repeats made by the
+// program's side.
+TEST_F(OnWayland, FreeLookTurnsByTheLockedPointersMotionAndHeldKeysRepeat) {
+  start(LOOK_PROBE_BIN);
+  auto grey = [&](const std::vector<unsigned>&) { return std::abs(red(at(400, 300)) - 128) <= 2; };
+  ASSERT_TRUE(output_becomes(grey)) << std::hex << at(400, 300) << " " << stderr_text();
+  // Onto the window's centre, then 50 pixels to the right in steps of 5.
+  const tvx_e2e::Point centre = session_.to_root({400, 300});
+  tvx_e2e::move_pointer(centre.x, centre.y);
+  tvx_e2e::sleep_ms(100);
+  for (int i = 1; i <= 10; ++i) {
+    tvx_e2e::move_pointer(centre.x + 5 * i, centre.y);
+    tvx_e2e::sleep_ms(10);
+  }
+  tvx_e2e::sleep_ms(100);
+  tvx_e2e::key_down("r");
+  tvx_e2e::sleep_ms(1500);
+  tvx_e2e::key_up("r");
+  tvx_e2e::tap("Escape");
+  ASSERT_EQ(ends_within(10), 0) << stderr_text();
+  float xrot = 0, yrot = 0;
+  unsigned downs = 0, repeats = 0;
+  ASSERT_EQ(std::sscanf(tvx_e2e::read_stdout(program_).c_str(), "%f %f %u %u", &xrot, &yrot, &downs, &repeats), 4)
+      << tvx_e2e::read_stdout(program_);
+  EXPECT_NEAR(xrot, 50, 10) << "a degree a pixel moved";
+  EXPECT_EQ(yrot, 0);
+  EXPECT_GE(downs, 1u);
+  // weston repeats 40 times a second after 400 ms.
+  EXPECT_GE(repeats, 20u) << downs << " key-downs";
 }
 
 TEST_F(OnWayland, LosingTheCompositorEndsTheDemoWithStatusOne) {

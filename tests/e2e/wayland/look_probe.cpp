@@ -1,0 +1,41 @@
+// A toolkit program for the tests: free look from the start, and R's
+// key-down messages counted with the repeats they carry. Escape ends it; it
+// then prints "XROT YROT key-downs repeats".
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include <tarvex/gl_state.h>
+#include <tarvex/input.h>
+#include <tarvex/window.h>
+
+using namespace Tarvex;
+
+int main() {
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW("look probe", 640, 480, 32, false);
+  // A grey clear colour shows where the window is.
+  OPENGL_INIT(100.0, 0.0, 0.5, 0.5, 0.5);
+  MSPEED = 100;  // a pixel from the centre turns the camera a degree
+  MOUSEFREE = true;
+  unsigned downs = 0, repeats = 0;
+  while (ACTIVE) {
+    tvxp::MSG m;
+    while (tvxp::peek_message(&m, 0, 0, 0, tvxp::PM_REMOVE)) {
+      if (m.message == tvxp::WM_KEYDOWN && m.wParam == 'R') {
+        // A merged repeat raises the count of the key-down still waiting.
+        const unsigned count = static_cast<unsigned>(m.lParam & 0xFFFF);
+        downs += 1;
+        repeats += (m.lParam & (1u << 30)) ? count : count - 1;
+      }
+      tvxp::translate_message(&m);
+      tvxp::dispatch_message(&m);
+    }
+    if (!ACTIVE) break;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    tvxp::swap_buffers(DCWINDOW);
+  }
+  std::printf("%.3f %.3f %u %u\n", XROT, YROT, downs, repeats);
+  DELETEOGLWINDOW();
+  return 0;
+}
