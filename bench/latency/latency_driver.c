@@ -16,7 +16,11 @@
  * X display, whose output is the X window OUTPUT_WINDOW and whose
  * kiosk-shell fills that 800x600 output with the demo's 800x600 window. The
  * moves and keys go through XTest to that window, and weston hands them on;
- * its repeat rate is its own (weston.ini, written by latency.sh). */
+ * its repeat rate is its own (weston.ini, written by latency.sh).
+ * NOTE: the X server still repeats a held key into weston's window, at the
+ * rate --held-key sets; weston ignores a press of a key already down, so
+ * its client sees D go down once and come up six seconds later (as the
+ * client's WAYLAND_DEBUG log shows) and repeats it at weston's rate. */
 #define _GNU_SOURCE
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
