@@ -44,6 +44,7 @@ trap 'stop_weston; stop_xvfb; rm -rf "$work"' EXIT
 # script's own, and gives the driver its output's X window.
 start_weston() {
   local runtime=$work/runtime socket=rayheight-latency-$$ i window=
+  command -v weston >/dev/null || { echo "--wayland needs weston: install the Debian package weston" >&2; exit 1; }
   mkdir -m 0700 "$runtime"
   # The X run holds D at xset r rate 250 50; weston's client repeats a held
   # key itself, at the rate and after the delay weston announces.
