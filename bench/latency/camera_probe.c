@@ -1,5 +1,6 @@
 /* Preloaded into the demo under measurement: notes, for every presented
- * frame, the moment it was handed over and the camera's turn about the
+ * frame (glXSwapBuffers on X, eglSwapBuffers on Wayland), the moment it was
+ * handed over and the camera's turn about the
  * vertical axis in it (the frame's first rotation about (0, 1, 0): the mouse
  * camera comes before any billboard). At exit the frames are written to the
  * file named by CAMERA_PROBE_OUT, one "monotonic_ns angle" line each. */
@@ -12,6 +13,9 @@
 enum { MAX_FRAMES = 1 << 16 };
 
 typedef void (*swap_fn)(void*, unsigned long);
+/* EGL's types by what they are (EGLBoolean is a 32-bit unsigned, the display
+ * and the surface pointers), so that the probe builds without EGL's headers. */
+typedef unsigned (*egl_swap_fn)(void*, void*);
 typedef void (*rotate_fn)(float, float, float, float);
 
 static long long frame_ns[MAX_FRAMES];
@@ -36,16 +40,28 @@ void glRotatef(float angle, float x, float y, float z) {
   real(angle, x, y, z);
 }
 
-void glXSwapBuffers(void* dpy, unsigned long drawable) {
-  static swap_fn real = NULL;
-  if (!real) real = (swap_fn)dlsym(RTLD_NEXT, "glXSwapBuffers");
-  real(dpy, drawable);
+static void presented(void) {
   if (frames < MAX_FRAMES) {
     frame_ns[frames] = now_ns();
     frame_angle[frames] = angle_this_frame;
     ++frames;
   }
   angle_seen = 0;
+}
+
+void glXSwapBuffers(void* dpy, unsigned long drawable) {
+  static swap_fn real = NULL;
+  if (!real) real = (swap_fn)dlsym(RTLD_NEXT, "glXSwapBuffers");
+  real(dpy, drawable);
+  presented();
+}
+
+unsigned eglSwapBuffers(void* dpy, void* surface) {
+  static egl_swap_fn real = NULL;
+  if (!real) real = (egl_swap_fn)dlsym(RTLD_NEXT, "eglSwapBuffers");
+  const unsigned ok = real(dpy, surface);
+  presented();
+  return ok;
 }
 
 __attribute__((destructor)) static void report(void) {

@@ -5,11 +5,22 @@
  *         the drag's final angle (read from the preloaded camera probe);
  *   exit: from Escape to the end of the process.
  *   latency_driver DEMO PROBE_SO WORK_DIR [--ask | --held-key | --held-key-drag]
+ *                  [--wayland OUTPUT_WINDOW]
  * With --ask the start-up question is answered No with a key, for a demo
  * that has no --windowed option. With --held-key, D is held for six seconds
  * at a 50 Hz repeat rate (xset r rate 250 50) instead of the drag, with
  * --held-key-drag together with a 1,000 Hz left drag, and one figure is
- * printed: from Escape to the end of the process. */
+ * printed: from Escape to the end of the process.
+ * With --wayland the demo runs natively on Wayland, as a client of the
+ * compositor in WAYLAND_DISPLAY and XDG_RUNTIME_DIR: a weston nested in the
+ * X display, whose output is the X window OUTPUT_WINDOW and whose
+ * kiosk-shell fills that 800x600 output with the demo's 800x600 window. The
+ * moves and keys go through XTest to that window, and weston hands them on;
+ * its repeat rate is its own (weston.ini, written by latency.sh).
+ * NOTE: the X server still repeats a held key into weston's window, at the
+ * rate --held-key sets; weston ignores a press of a key already down, so
+ * its client sees D go down once and come up six seconds later (as the
+ * client's WAYLAND_DEBUG log shows) and repeats it at weston's rate. */
 #define _GNU_SOURCE
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -67,6 +78,125 @@ static Window find_window(Display* d, const char* title_prefix, double seconds) 
   return 0;
 }
 
+static int ignore_x_errors(Display* d, XErrorEvent* e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+/* The output window's pixels, 0xRRGGBB each; NULL when it is gone. */
+static unsigned* output_pixels(Display* d, Window out, int width, int height) {
+  XImage* img = XGetImage(d, out, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+  if (!img) return NULL;
+  unsigned* px = malloc((size_t)width * (size_t)height * sizeof *px);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) px[(size_t)y * (size_t)width + (size_t)x] = XGetPixel(img, x, y) & 0xFFFFFF;
+  XDestroyImage(img);
+  return px;
+}
+
+/* The demo's scene fills the output: a quarter of it lit at least and no
+ * more white than a few labels (the start-up question is white). An output
+ * with no client is black. */
+static int shows_scene(const unsigned* px, int count) {
+  int lit = 0, white = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned p = px[i];
+    lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 90;
+    white += p == 0xFFFFFF;
+  }
+  return white < 2000 && lit > count / 4;
+}
+
+/* Polls the output until it shows the scene (want 1) or no longer does
+ * (want 0), at most SECONDS. */
+static int output_becomes(Display* d, Window out, int width, int height, int want, double seconds) {
+  const long long until = now_ns() + (long long)(seconds * 1e9);
+  while (now_ns() < until) {
+    unsigned* px = output_pixels(d, out, width, height);
+    if (!px) return 0;
+    const int scene = shows_scene(px, width * height);
+    free(px);
+    if (scene == want) return 1;
+    sleep_ms(20);
+  }
+  return 0;
+}
+
+/* Makes weston's output ready for the next demo, before the demo starts:
+ * drawn at least once, with the X keyboard focus and weston's pointer under
+ * the X pointer. Gives the output's size and where it is on the root. */
+static int prepare_output(Display* d, Window out, int* width, int* height, int* ox, int* oy) {
+  XWindowAttributes wa;
+  int shown = 0;
+  for (long long until = now_ns() + 10000000000LL; !shown && now_ns() < until;) {
+    shown = XGetWindowAttributes(d, out, &wa) && wa.map_state == IsViewable;
+    if (!shown) sleep_ms(10);
+  }
+  if (!shown) {
+    fprintf(stderr, "latency_driver: weston's output window %lu was not shown within 10 s\n", out);
+    return 0;
+  }
+  *width = wa.width;
+  *height = wa.height;
+  Window child;
+  XTranslateCoordinates(d, out, DefaultRootWindow(d), 0, 0, ox, oy, &child);
+
+  /* NOTE: weston 10 takes X pointer moves that come before it has drawn
+   * its output for the first time out of step with the X pointer, although
+   * it already listens and shows its window. A pixel of the driver's own on
+   * the window, and an Expose that makes weston draw the whole output again,
+   * show when it has drawn. */
+  const unsigned long magenta = 0xFF00FF;
+  GC gc = XCreateGC(d, out, 0, NULL);
+  XSetForeground(d, gc, magenta);
+  XFillRectangle(d, out, gc, 0, 0, 1, 1);
+  XFreeGC(d, gc);
+  XClearArea(d, out, 0, 0, 1, 1, True);
+  XSync(d, False);
+  int drawn = 0;
+  for (long long until = now_ns() + 10000000000LL; !drawn && now_ns() < until; sleep_ms(5)) {
+    XImage* img = XGetImage(d, out, 0, 0, 1, 1, AllPlanes, ZPixmap);
+    if (!img) break;
+    drawn = (XGetPixel(img, 0, 0) & 0xFFFFFF) != magenta;
+    XDestroyImage(img);
+  }
+  /* The demo before this one has gone: its last frame must not pass for the
+   * next one's first. */
+  if (!drawn || !output_becomes(d, out, *width, *height, 0, 10)) {
+    fprintf(stderr, "latency_driver: weston did not draw its empty output within 10 s\n");
+    return 0;
+  }
+
+  /* NOTE: weston's X11 backend hands its keyboard to its client only while
+   * its window has the X focus, and weston 10 may leave its client without
+   * the keyboard when the focus goes away and comes back: the focus is given
+   * once, before the first demo starts, and never moved. */
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus != out) {
+    XSetInputFocus(d, out, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    XGetInputFocus(d, &focus, &revert);
+    if (focus != out) {
+      fprintf(stderr, "latency_driver: weston's output window did not take the X focus\n");
+      return 0;
+    }
+  }
+
+  /* NOTE: weston's X11 backend moves its pointer by the difference between
+   * successive X motion events, so a pointer out of step stays so. Pushed
+   * into the output's corners, where weston holds it at the edge until it is
+   * under the X pointer, it is in step again. */
+  const int corners[3][2] = {{*width - 1, *height - 1}, {0, 0}, {*width - 1, *height - 1}};
+  for (int i = 0; i < 3; ++i) {
+    XTestFakeMotionEvent(d, -1, *ox + corners[i][0], *oy + corners[i][1], CurrentTime);
+    XSync(d, False);
+  }
+  return 1;
+}
+
 /* Escape, then the wait for the process: microseconds from the press to its end. */
 static long long escape_and_wait(Display* d, pid_t pid, int* status) {
   KeyCode esc = XKeysymToKeycode(d, XK_Escape);
@@ -114,11 +244,30 @@ static int held_key(Display* d, pid_t pid, int x0, int y0, int drag) {
 }
 
 int main(int argc, char** argv) {
-  const char* mode = argc == 5 ? argv[4] : "";
-  const int ask = strcmp(mode, "--ask") == 0;
-  const int held = strcmp(mode, "--held-key") == 0, held_drag = strcmp(mode, "--held-key-drag") == 0;
-  if (argc != 4 && !ask && !held && !held_drag) {
-    fprintf(stderr, "usage: latency_driver DEMO PROBE_SO WORK_DIR [--ask | --held-key | --held-key-drag]\n");
+  int ask = 0, held = 0, held_drag = 0, modes = 0;
+  Window output = 0;
+  int usage = argc < 4;
+  for (int i = 4; i < argc && !usage; ++i) {
+    if (strcmp(argv[i], "--ask") == 0)
+      ask = ++modes;
+    else if (strcmp(argv[i], "--held-key") == 0)
+      held = ++modes;
+    else if (strcmp(argv[i], "--held-key-drag") == 0)
+      held_drag = ++modes;
+    else if (strcmp(argv[i], "--wayland") == 0 && i + 1 < argc && !output)
+      output = strtoul(argv[++i], NULL, 0);
+    else
+      usage = 1;
+  }
+  /* The question is a window of the window system's own only on X. */
+  if (usage || modes > 1 || (output && ask)) {
+    fprintf(stderr,
+            "usage: latency_driver DEMO PROBE_SO WORK_DIR [--ask | --held-key | --held-key-drag] "
+            "[--wayland OUTPUT_WINDOW]\n");
+    return 2;
+  }
+  if (output && !getenv("WAYLAND_DISPLAY")) {
+    fprintf(stderr, "latency_driver: --wayland needs WAYLAND_DISPLAY and XDG_RUNTIME_DIR of the nested weston\n");
     return 2;
   }
   char frames_path[4096];
@@ -129,6 +278,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "latency_driver: no X display\n");
     return 1;
   }
+  int out_width = 0, out_height = 0, ox = 0, oy = 0;
+  if (output) {
+    /* weston's window may go with weston: a failure to report, not an end. */
+    XSetErrorHandler(ignore_x_errors);
+    if (!prepare_output(d, output, &out_width, &out_height, &ox, &oy)) return 1;
+  }
 
   pid_t pid = fork();
   if (pid == 0) {
@@ -137,6 +292,11 @@ int main(int argc, char** argv) {
     setenv("LD_PRELOAD", argv[2], 1);
     setenv("CAMERA_PROBE_OUT", frames_path, 1);
     unsetenv("vblank_mode"); /* presents paced to the display, as a user runs it */
+    if (output) {
+      /* A client of the nested weston and of nothing else. */
+      setenv("TARVEX_PLATFORM", "wayland", 1);
+      unsetenv("DISPLAY");
+    }
     if (ask)
       execl(argv[1], argv[1], (char*)NULL);
     else
@@ -144,28 +304,36 @@ int main(int argc, char** argv) {
     _exit(127);
   }
 
-  if (ask) {
-    if (!find_window(d, "Video!", 10)) {
-      fprintf(stderr, "latency_driver: the question did not appear\n");
+  if (output) {
+    if (!output_becomes(d, output, out_width, out_height, 1, 10)) {
+      fprintf(stderr, "latency_driver: the demo's scene did not appear in weston's output\n");
       kill(pid, SIGKILL);
       return 1;
     }
-    sleep_ms(200);
-    KeyCode n = XKeysymToKeycode(d, XK_n);
-    XTestFakeKeyEvent(d, n, True, CurrentTime);
-    XTestFakeKeyEvent(d, n, False, CurrentTime);
-    XSync(d, False);
+    sleep_ms(700);
+  } else {
+    if (ask) {
+      if (!find_window(d, "Video!", 10)) {
+        fprintf(stderr, "latency_driver: the question did not appear\n");
+        kill(pid, SIGKILL);
+        return 1;
+      }
+      sleep_ms(200);
+      KeyCode n = XKeysymToKeycode(d, XK_n);
+      XTestFakeKeyEvent(d, n, True, CurrentTime);
+      XTestFakeKeyEvent(d, n, False, CurrentTime);
+      XSync(d, False);
+    }
+    Window w = find_window(d, "Rilevamento dell altezza", 10);
+    if (!w) {
+      fprintf(stderr, "latency_driver: the demo's window did not appear\n");
+      kill(pid, SIGKILL);
+      return 1;
+    }
+    sleep_ms(700);
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &ox, &oy, &child);
   }
-  Window w = find_window(d, "Rilevamento dell altezza", 10);
-  if (!w) {
-    fprintf(stderr, "latency_driver: the demo's window did not appear\n");
-    kill(pid, SIGKILL);
-    return 1;
-  }
-  sleep_ms(700);
-  int ox = 0, oy = 0;
-  Window child;
-  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &ox, &oy, &child);
   const int x0 = ox + 300, y0 = oy + 300;
   XTestFakeMotionEvent(d, -1, x0, y0, CurrentTime);
   XSync(d, False);
