@@ -260,8 +260,8 @@ void ptr_enter(void*, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixe
   g_in.pointer_surface = surface;
   g_in.pointer_window = window_of(surface);
   g_in.enter_serial = serial;
-  g_in.px = wl_fixed_to_int(sx);
-  g_in.py = wl_fixed_to_int(sy);
+  g_in.px = to_program_pixels(sx, scale_of(g_in.pointer_window));
+  g_in.py = to_program_pixels(sy, scale_of(g_in.pointer_window));
   show_cursor();
 }
 
@@ -279,8 +279,8 @@ bool to_sink(bool left_press, bool left_release) {
 }
 
 void ptr_motion(void*, wl_pointer*, uint32_t time, wl_fixed_t sx, wl_fixed_t sy) {
-  g_in.px = wl_fixed_to_int(sx);
-  g_in.py = wl_fixed_to_int(sy);
+  g_in.px = to_program_pixels(sx, scale_of(g_in.pointer_window));
+  g_in.py = to_program_pixels(sy, scale_of(g_in.pointer_window));
   if (to_sink(false, false)) return;
   int x, y;
   const HWND target = pointer_target(&x, &y);
@@ -317,8 +317,9 @@ const wl_pointer_listener kPointerListener = {ptr_enter, ptr_leave, ptr_motion, 
 void rel_motion(void*, zwp_relative_pointer_v1*, uint32_t, uint32_t time_lo, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
                 wl_fixed_t) {
   if (!g_in.lock || !window(g_in.lock_window)) return;
-  g_in.vx += wl_fixed_to_double(dx);
-  g_in.vy += wl_fixed_to_double(dy);
+  // The motion is in logical pixels; the program's pointer moves in its own.
+  g_in.vx += wl_fixed_to_double(dx) * scale_of(g_in.lock_window);
+  g_in.vy += wl_fixed_to_double(dy) * scale_of(g_in.lock_window);
   const POINT o = origin_of(g_in.lock_window);
   const POINT s = pointer_screen();
   input_move(g_in.lock_window, mouse_keys(), make_lparam(s.X - o.X, s.Y - o.Y), time_lo, s);
@@ -331,7 +332,9 @@ void unlock() {
   const POINT s = pointer_screen();
   const POINT o = origin_of(g_in.lock_window);
   // The pointer shows up where the program last put it.
-  zwp_locked_pointer_v1_set_cursor_position_hint(g_in.lock, wl_fixed_from_int(s.X - o.X), wl_fixed_from_int(s.Y - o.Y));
+  const int scale = scale_of(g_in.lock_window);
+  zwp_locked_pointer_v1_set_cursor_position_hint(g_in.lock, wl_fixed_from_int(to_logical(s.X - o.X, scale)),
+                                                 wl_fixed_from_int(to_logical(s.Y - o.Y, scale)));
   zwp_locked_pointer_v1_destroy(g_in.lock);
   zwp_relative_pointer_v1_destroy(g_in.relative);
   g_in.lock = nullptr;

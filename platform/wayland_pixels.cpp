@@ -87,7 +87,7 @@ void present_pixels(HWND wnd) {
       if (!s->inside[i]) target->pixels[i] = 0;
   target->busy = true;
   wl_surface_attach(s->surface, target->buffer, 0, 0);
-  wl_surface_damage(s->surface, 0, 0, w, h);
+  wl_surface_damage_buffer(s->surface, 0, 0, w, h);
   wl_surface_commit(s->surface);
   flush();
 }
@@ -107,7 +107,9 @@ void set_shape(HWND wnd, const RegionRecord* shape) {
     s->inside.assign(static_cast<size_t>(rec->width) * static_cast<size_t>(rec->height), 0);
     for (int i = 0; i < n; ++i) {
       const pixman_box32_t& b = boxes[i];
-      wl_region_add(input, b.x1, b.y1, b.x2 - b.x1, b.y2 - b.y1);
+      // The input region is in logical pixels.
+      const int x1 = to_logical(b.x1, s->scale), y1 = to_logical(b.y1, s->scale);
+      wl_region_add(input, x1, y1, to_logical(b.x2, s->scale) - x1, to_logical(b.y2, s->scale) - y1);
       for (int y = b.y1 < 0 ? 0 : b.y1; y < b.y2 && y < rec->height; ++y)
         for (int x = b.x1 < 0 ? 0 : b.x1; x < b.x2 && x < rec->width; ++x)
           s->inside[static_cast<size_t>(y) * static_cast<size_t>(rec->width) + static_cast<size_t>(x)] = 1;

@@ -18,6 +18,46 @@ const char* const kTag = "tarvex";
 
 HWND handle_of(void* data) { return static_cast<HWND>(reinterpret_cast<uintptr_t>(data)); }
 
+void place_child(HWND wnd) {
+  WindowRecord* rec = window(wnd);
+  Surface* s = rec ? rec->wl : nullptr;
+  if (!s || !s->subsurface) return;
+  const int parent = scale_of(rec->parent);
+  s->scale = child_scale(parent, rec->width, rec->height);
+  wl_surface_set_buffer_scale(s->surface, s->scale);
+  wl_subsurface_set_position(s->subsurface, to_logical(rec->x, parent), to_logical(rec->y, parent));
+}
+
+// The window draws at a new buffer scale (the output it is on changed): it
+// keeps its size in logical pixels, and the program hears of its size in
+// its own.
+void rescale(HWND wnd, int scale) {
+  WindowRecord* rec = window(wnd);
+  Surface* s = rec ? rec->wl : nullptr;
+  if (!s || s->subsurface || scale == s->scale) return;
+  const int logical_w = to_logical(rec->width, s->scale), logical_h = to_logical(rec->height, s->scale);
+  s->scale = scale;
+  wl_surface_set_buffer_scale(s->surface, scale);
+  rec->width = logical_w * scale;
+  rec->height = logical_h * scale;
+  if (s->egl_window) wl_egl_window_resize(s->egl_window, rec->width, rec->height, 0, 0);
+  for (HWND h = 1; h < window_handle_end(); ++h)
+    if (window(h) && window(h)->parent == wnd) {
+      place_child(h);
+      present_pixels(h);
+    }
+  input_resized(wnd, rec->width, rec->height);
+}
+
+void surface_enter(void* data, wl_surface*, wl_output* output) {
+  for (const Output& o : conn().outputs)
+    if (o.output == output) rescale(handle_of(data), o.scale);
+}
+
+void surface_leave(void*, wl_surface*, wl_output*) {}
+
+const wl_surface_listener kSurfaceListener = {surface_enter, surface_leave};
+
 void frame_configure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
   const HWND wnd = handle_of(data);
   WindowRecord* rec = window(wnd);
@@ -30,14 +70,17 @@ void frame_configure(libdecor_frame* frame, libdecor_configuration* configuratio
   // A size of 0 leaves it to the window. A window of fixed size keeps its
   // own unless it asked to fill the output itself; the compositor then
   // centres it (the protocol lets a full-screen window be smaller).
+  // Sizes here are logical pixels; the record's are the program's.
   if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height) || width <= 0 ||
       height <= 0 || (s.fixed_size && !(full && rec->fullscreen))) {
-    width = rec->width;
-    height = rec->height;
+    width = to_logical(rec->width, s.scale);
+    height = to_logical(rec->height, s.scale);
   }
   libdecor_state* st = libdecor_state_new(width, height);
   libdecor_frame_commit(frame, st, configuration);
   libdecor_state_free(st);
+  width *= s.scale;
+  height *= s.scale;
   const bool resized = width != rec->width || height != rec->height;
   rec->width = width;
   rec->height = height;
@@ -73,6 +116,11 @@ void await_configuration(HWND wnd) {
 
 }  // namespace
 
+int scale_of(HWND wnd) {
+  const Surface* s = surface_of(wnd);
+  return s ? s->scale : 1;
+}
+
 Surface* surface_of(HWND wnd) {
   WindowRecord* rec = window(wnd);
   return rec ? rec->wl : nullptr;
@@ -97,7 +145,7 @@ bool create_surface(HWND wnd) {
   if (rec->parent) {
     Surface* parent = surface_of(rec->parent);
     s->subsurface = wl_subcompositor_get_subsurface(c.subcompositor, s->surface, parent->surface);
-    wl_subsurface_set_position(s->subsurface, rec->x, rec->y);
+    place_child(wnd);
     // Drawn on its own, not only when the parent next presents.
     wl_subsurface_set_desync(s->subsurface);
     s->configured = true;
@@ -113,6 +161,12 @@ bool create_surface(HWND wnd) {
   }
   apply_title(wnd);
   libdecor_frame_set_app_id(s->frame, wm::program_instance_name());
+  wl_surface_add_listener(s->surface, &kSurfaceListener, reinterpret_cast<void*>(static_cast<uintptr_t>(wnd)));
+  // The window is made in logical pixels and draws at the screen output's
+  // scale from the first frame; it hears of its size in its own pixels
+  // once shown (another output's scale follows when it enters it).
+  const Output* out = screen_output();
+  s->initial_scale = out ? out->scale : 1;
   // Without a sizing frame the size is the program's alone.
   s->fixed_size = !(rec->style & WS_THICKFRAME);
   if (s->fixed_size) {
@@ -159,6 +213,10 @@ void show_surface(HWND wnd, bool show) {
   rec->mapped = true;
   rec->needs_paint = true;
   if (s.frame) {
+    if (s.initial_scale > 1) {
+      rescale(wnd, s.initial_scale);
+      s.initial_scale = 1;
+    }
     libdecor_frame_map(s.frame);
     flush();
     await_configuration(wnd);
@@ -169,10 +227,10 @@ void place_surface(HWND wnd) {
   WindowRecord* rec = window(wnd);
   if (!rec || !rec->wl) return;
   Surface& s = *rec->wl;
-  if (s.subsurface) wl_subsurface_set_position(s.subsurface, rec->x, rec->y);
+  if (s.subsurface) place_child(wnd);
   if (s.frame && s.fixed_size) {
-    libdecor_frame_set_min_content_size(s.frame, rec->width, rec->height);
-    libdecor_frame_set_max_content_size(s.frame, rec->width, rec->height);
+    libdecor_frame_set_min_content_size(s.frame, to_logical(rec->width, s.scale), to_logical(rec->height, s.scale));
+    libdecor_frame_set_max_content_size(s.frame, to_logical(rec->width, s.scale), to_logical(rec->height, s.scale));
   }
   if (s.egl_window) wl_egl_window_resize(s.egl_window, rec->width, rec->height, 0, 0);
   flush();

@@ -17,6 +17,7 @@
 #include "pointer-constraints-unstable-v1-client.h"
 #include "relative-pointer-unstable-v1-client.h"
 #include "wayland.h"
+#include "wayland_scale.h"
 #include "window_internal.h"
 
 namespace tvxp::internal::wl {
@@ -60,6 +61,10 @@ struct Surface {
   void* egl_surface = nullptr;
   bool configured = false;
   bool fixed_size = false;  // keeps its size whatever the compositor suggests
+  // The buffer scale: the program's pixels a logical pixel. A top-level
+  // window's size in logical pixels is its record's size over it.
+  int scale = 1;
+  int initial_scale = 1;  // the screen's, taken when the window is first shown
   wl_callback* frame_callback = nullptr;  // the compositor has not yet asked for the next frame
   // A window the layer draws: its picture (0xAARRGGBB, row by row), the
   // buffers it goes out in, and which pixels its shape keeps (none: all).
@@ -94,6 +99,9 @@ void release_pixels(Surface* s);
 
 // The window's EGL surface and EGL window go (egl.cpp).
 void release_egl_surface(Surface* s);
+
+// The buffer scale of a window's surface (1 for none).
+int scale_of(HWND wnd);
 
 // The seat (wayland_input.cpp).
 void bind_seat(wl_seat* seat);

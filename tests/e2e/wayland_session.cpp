@@ -90,7 +90,7 @@ bool wait_until_drawn(unsigned long window, Clock::time_point until) {
 
 }  // namespace
 
-bool WaylandSession::start(int width, int height) {
+bool WaylandSession::start(int width, int height, int scale) {
   stop();
   failure_.clear();
   last_log_.clear();
@@ -105,8 +105,8 @@ bool WaylandSession::start(int width, int height) {
   static int sessions = 0;
   socket_ = "tvx-wayland-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
   log_path_ = runtime_dir_ + "/weston.log";
-  width_ = width;
-  height_ = height;
+  width_ = width * scale;
+  height_ = height * scale;
 
   std::vector<std::string> argv{"weston",
                                 "--backend=x11-backend.so",
@@ -116,6 +116,7 @@ bool WaylandSession::start(int width, int height) {
                                 "--socket=" + socket_,
                                 "--width=" + std::to_string(width),
                                 "--height=" + std::to_string(height),
+                                "--scale=" + std::to_string(scale),
                                 "--use-pixman",
                                 // Never blanks the output on a slow test.
                                 "--idle-time=0",

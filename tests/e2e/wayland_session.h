@@ -32,7 +32,11 @@ class WaylandSession {
   //
   // The X focus must then stay on that window: taken away and given back,
   // weston 10 sometimes leaves its client without the keyboard.
-  bool start(int width = 800, int height = 600);
+  //
+  // With a `scale` above 1 the output is scaled: `width` x `height` logical
+  // pixels, shown in a window `scale` times as wide and high. Everything
+  // below (width(), pixels, places) is then in the window's pixels.
+  bool start(int width = 800, int height = 600, int scale = 1);
   // Ends weston and whatever it started (SIGTERM, SIGKILL after five
   // seconds) and removes its runtime directory; log() still reads what it
   // wrote. Does nothing when it is not running.

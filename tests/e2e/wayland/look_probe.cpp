@@ -1,9 +1,12 @@
 // A toolkit program for the tests: free look from the start, and R's
-// key-down messages counted with the repeats they carry. Escape ends it; it
-// then prints "XROT YROT key-downs repeats".
+// key-down messages counted with the repeats they carry; a window of 640 x
+// 480, or of the width and height given. Escape ends it; it then prints
+// "XROT YROT key-downs repeats WIDTH HEIGHT", the last two the size the
+// program last heard its window has, in its own pixels.
 #include <GL/gl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <tarvex/gl_state.h>
 #include <tarvex/input.h>
@@ -11,9 +14,10 @@
 
 using namespace Tarvex;
 
-int main() {
+int main(int argc, char** argv) {
+  const int width = argc > 2 ? std::atoi(argv[1]) : 640, height = argc > 2 ? std::atoi(argv[2]) : 480;
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("look probe", 640, 480, 32, false);
+  CREATEOGLWINDOW("look probe", width, height, 32, false);
   // A grey clear colour shows where the window is.
   OPENGL_INIT(100.0, 0.0, 0.5, 0.5, 0.5);
   MSPEED = 100;  // a pixel from the centre turns the camera a degree
@@ -35,7 +39,7 @@ int main() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     tvxp::swap_buffers(DCWINDOW);
   }
-  std::printf("%.3f %.3f %u %u\n", XROT, YROT, downs, repeats);
+  std::printf("%.3f %.3f %u %u %d %d\n", XROT, YROT, downs, repeats, WIDTH, HEIGHT);
   DELETEOGLWINDOW();
   return 0;
 }

@@ -206,6 +206,49 @@ TEST_F(OnWayland, FreeLookTurnsByTheLockedPointersMotionAndHeldKeysRepeat) {
   EXPECT_GE(repeats, 20u) << downs << " key-downs";
 }
 
+// On an output of scale 2 a window keeps its size in logical pixels and
+// draws at twice its resolution: the program hears of its size in buffer
+// pixels and reads the pointer in them.
+TEST(OnAScaledOutput, AWindowDrawsAtTheOutputsScaleAndReadsThePointerInItsPixels) {
+  tvx_e2e::WaylandSession session;
+  ASSERT_TRUE(session.start(500, 400, 2)) << session.failure();
+  std::vector<std::string> env = session.client_env();
+  env.push_back("vblank_mode=0");
+  tvx_e2e::Program probe = tvx_e2e::start(LOOK_PROBE_BIN, dir_of(LOOK_PROBE_BIN), env, {"200", "150"});
+  // 200 x 150 logical pixels, centred in 500 x 400: 400 x 300 of the
+  // output's window at (300, 250).
+  bool shown = false;
+  for (int i = 0; i < 250 && !shown; ++i) {
+    shown = std::abs(red(tvx_e2e::pixel(session.window(), 300, 250)) - 128) <= 2 &&
+            std::abs(red(tvx_e2e::pixel(session.window(), 699, 549)) - 128) <= 2;
+    if (!shown) tvx_e2e::sleep_ms(20);
+  }
+  ASSERT_TRUE(shown) << tvx_e2e::read_stderr(probe);
+  EXPECT_EQ(tvx_e2e::pixel(session.window(), 299, 250) & 0xFFFFFF, 0u);
+  EXPECT_EQ(tvx_e2e::pixel(session.window(), 700, 549) & 0xFFFFFF, 0u);
+  // 50 of the window's pixels are 25 logical ones and 50 of the program's.
+  const tvx_e2e::Point centre = session.to_root({500, 400});
+  tvx_e2e::move_pointer(centre.x, centre.y);
+  tvx_e2e::sleep_ms(100);
+  for (int i = 1; i <= 10; ++i) {
+    tvx_e2e::move_pointer(centre.x + 5 * i, centre.y);
+    tvx_e2e::sleep_ms(10);
+  }
+  tvx_e2e::sleep_ms(100);
+  tvx_e2e::tap("Escape");
+  ASSERT_EQ(tvx_e2e::wait_exit(probe, 10), 0) << tvx_e2e::read_stderr(probe);
+  float xrot = 0, yrot = 0;
+  unsigned downs = 0, repeats = 0;
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(tvx_e2e::read_stdout(probe).c_str(), "%f %f %u %u %d %d", &xrot, &yrot, &downs, &repeats,
+                        &width, &height),
+            6)
+      << tvx_e2e::read_stdout(probe);
+  EXPECT_EQ(width, 400);
+  EXPECT_EQ(height, 300);
+  EXPECT_NEAR(xrot, 50, 10);
+}
+
 TEST_F(OnWayland, LosingTheCompositorEndsTheDemoWithStatusOne) {
   start(RAYHEIGHT_BIN, {"--windowed"});
   ASSERT_TRUE(output_becomes(shows_scene)) << stderr_text();
