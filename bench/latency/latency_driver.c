@@ -296,6 +296,9 @@ int main(int argc, char** argv) {
       /* A client of the nested weston and of nothing else. */
       setenv("TARVEX_PLATFORM", "wayland", 1);
       unsetenv("DISPLAY");
+    } else {
+      /* The X run measures X even when started from a Wayland desktop. */
+      setenv("TARVEX_PLATFORM", "x11", 1);
     }
     if (ask)
       execl(argv[1], argv[1], (char*)NULL);
