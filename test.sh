@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/common.sh
 
+# The display tests run on the X server; those on Wayland start a compositor
+# of their own. Run from a Wayland desktop, the programs the tests start
+# would otherwise take the desktop's compositor.
+unset WAYLAND_DISPLAY
 ensure_packages $RUNTIME_PACKAGES $TEST_PACKAGES $BENCH_PACKAGES $FUZZ_PACKAGES $DOCS_PACKAGES $DEB_PACKAGES
 if [ -z "${DISPLAY:-}" ]; then
   # The display tests fail without a server, never skip; a server that
