@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "xkb_keys.h"
 
@@ -56,6 +57,9 @@ struct Input {
 
   wl_cursor_theme* theme = nullptr;
   wl_surface* cursor_surface = nullptr;
+  // Cursors loaded from files, made into buffers on first show; kept, as
+  // the program keeps its cursors.
+  std::map<HCURSOR, ShmBuffer*> file_cursors;
 };
 Input g_in;
 
@@ -234,6 +238,27 @@ void show_cursor() {
     const int px = size && std::atoi(size) > 0 ? std::atoi(size) : 24;
     g_in.theme = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), px, conn().shm);
     g_in.cursor_surface = wl_compositor_create_surface(conn().compositor);
+  }
+  // A cursor from a file: its own pixels, premultiplied as wl_shm's ARGB is.
+  if (c && !c->system_id && c->net_wm_icon.size() >= 2 + static_cast<size_t>(c->width) * c->height && c->width > 0) {
+    ShmBuffer*& buf = g_in.file_cursors[rec->cursor];
+    if (!buf) {
+      buf = new ShmBuffer;
+      if (make_shm_buffer(*buf, c->width, c->height)) {
+        for (size_t i = 0; i < static_cast<size_t>(c->width) * c->height; ++i) {
+          const uint32_t p = static_cast<uint32_t>(c->net_wm_icon[i + 2]), a = p >> 24;
+          auto pm = [a](uint32_t v) { return (v * a + 127) / 255; };
+          buf->pixels[i] = (a << 24) | (pm((p >> 16) & 0xFF) << 16) | (pm((p >> 8) & 0xFF) << 8) | pm(p & 0xFF);
+        }
+      }
+    }
+    if (buf->buffer) {
+      wl_surface_attach(g_in.cursor_surface, buf->buffer, 0, 0);
+      wl_surface_damage_buffer(g_in.cursor_surface, 0, 0, c->width, c->height);
+      wl_surface_commit(g_in.cursor_surface);
+      wl_pointer_set_cursor(g_in.pointer, g_in.enter_serial, g_in.cursor_surface, c->hot_x, c->hot_y);
+      return;
+    }
   }
   wl_cursor* wc = g_in.theme ? wl_cursor_theme_get_cursor(g_in.theme, theme_name(c ? c->system_id : IDC_ARROW)) : nullptr;
   if (!wc && g_in.theme) wc = wl_cursor_theme_get_cursor(g_in.theme, "left_ptr");

@@ -1,6 +1,7 @@
 // A toolkit program for the tests: free look from the start, and R's
 // key-down messages counted with the repeats they carry; a window of 640 x
-// 480, or of the width and height given. Escape ends it; it then prints
+// 480, or of the width and height given, with the arrow or the cursor file
+// given after them. Escape ends it; it then prints
 // "XROT YROT key-downs repeats WIDTH HEIGHT", the last two the size the
 // program last heard its window has, in its own pixels.
 #include <GL/gl.h>
@@ -16,7 +17,10 @@ using namespace Tarvex;
 
 int main(int argc, char** argv) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 640, height = argc > 2 ? std::atoi(argv[2]) : 480;
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  if (argc > 3)
+    OGLWINDOWSETTING(FILECURSOR, argv[3], GENERIC, "");
+  else
+    OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   CREATEOGLWINDOW("look probe", width, height, 32, false);
   // A grey clear colour shows where the window is.
   OPENGL_INIT(100.0, 0.0, 0.5, 0.5, 0.5);

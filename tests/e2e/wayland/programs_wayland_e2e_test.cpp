@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "image_writer.h"
 #include "wayland_session.h"
 #include "x_driver.h"
 
@@ -204,6 +205,41 @@ TEST_F(OnWayland, FreeLookTurnsByTheLockedPointersMotionAndHeldKeysRepeat) {
   EXPECT_GE(downs, 1u);
   // weston repeats 40 times a second after 400 ms.
   EXPECT_GE(repeats, 20u) << downs << " key-downs";
+}
+
+// A cursor from a file shows over the window: the compositor draws it into
+// the output, its hot spot at the pointer.
+TEST_F(OnWayland, ACursorFromAFileShowsOverTheWindow) {
+  char dir[] = "/tmp/tvx-cursor-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/magenta.cur";
+  std::vector<uint8_t> rgba(32 * 32 * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = 0xFF;
+    rgba[i + 1] = 0x00;
+    rgba[i + 2] = 0xFF;
+    rgba[i + 3] = 0xFF;
+  }
+  const imageio::Bytes file = imageio::build_icon(rgba.data(), 32, 32, true, 4, 4);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+
+  start(LOOK_PROBE_BIN, {"640", "480", path});
+  auto grey = [&](const std::vector<unsigned>&) { return std::abs(red(at(400, 300)) - 128) <= 2; };
+  ASSERT_TRUE(output_becomes(grey)) << stderr_text();
+  const tvx_e2e::Point p = session_.to_root({300, 200});
+  tvx_e2e::move_pointer(p.x, p.y);
+  // The cursor's 32 x 32 pixels from 4 up and left of the pointer.
+  auto magenta = [&](const std::vector<unsigned>&) {
+    return (at(300 - 4, 200 - 4) & 0xFFFFFF) == 0xFF00FF && (at(300 + 27, 200 + 27) & 0xFFFFFF) == 0xFF00FF;
+  };
+  EXPECT_TRUE(output_becomes(magenta)) << std::hex << at(296, 196) << " " << at(327, 227);
+  EXPECT_NE(at(300 + 28, 200 + 28) & 0xFFFFFF, 0xFF00FFu);
+  tvx_e2e::tap("Escape");
+  EXPECT_EQ(ends_within(10), 0) << stderr_text();
+  std::filesystem::remove_all(dir);
 }
 
 // On an output of scale 2 a window keeps its size in logical pixels and
