@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 
+#include "key_repeat.h"
 #include "xkb_keys.h"
 
 namespace tvxp::internal::wl {
@@ -400,15 +401,9 @@ void bind_seat(wl_seat* seat) {
 void input_tick() {
   const uint32_t now = now_ms();
   if (g_in.repeat_key && g_in.repeat_rate > 0) {
-    const uint32_t period = static_cast<uint32_t>(1000 / g_in.repeat_rate);
-    // Behind by more than a few repeats (a long frame): the rest is dropped,
-    // as a server drops what a client does not read.
-    int catch_up = 0;
-    while (g_in.repeat_key && static_cast<int32_t>(now - g_in.next_repeat) >= 0 && catch_up++ < 4) {
-      deliver_key(g_in.repeat_key, true, g_in.next_repeat);
-      g_in.next_repeat += period ? period : 1;
-    }
-    if (static_cast<int32_t>(now - g_in.next_repeat) >= 0) g_in.next_repeat = now + period;
+    uint32_t times[4];
+    const int n = repeats_due(now, &g_in.next_repeat, repeat_period(g_in.repeat_rate), 4, times);
+    for (int i = 0; i < n && g_in.repeat_key; ++i) deliver_key(g_in.repeat_key, true, times[i]);
   }
   if (g_in.lock && now - g_in.last_put > LOCK_IDLE_MS) unlock();
 }
