@@ -20,4 +20,4 @@ for _ in $(seq 100); do [ -S "$work/frame-bench" ] && break; sleep 0.1; done
 [ -S "$work/frame-bench" ] || { echo "weston did not start:" >&2; tail "$work/weston.log" >&2; exit 1; }
 env -u DISPLAY XDG_RUNTIME_DIR="$work" WAYLAND_DISPLAY=frame-bench TARVEX_PLATFORM=wayland \
   "$build/bin/rayheight-bench" --benchmark_filter='BM_(Demo|Plain)Frame/' --benchmark_repetitions="$reps" \
-  --benchmark_report_aggregates_only=true
+  --benchmark_report_aggregates_only=true --benchmark_enable_random_interleaving=true
