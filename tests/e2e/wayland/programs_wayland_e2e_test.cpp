@@ -73,6 +73,19 @@ class OnWayland : public ::testing::Test {
   tvx_e2e::Program program_;
 };
 
+// The pointer onto `start` (root coordinates), then 50 pixels to the right
+// in steps of 5; the program is given the time to lock the pointer after
+// the first move, which it does on hearing of it.
+void move_right_from(tvx_e2e::Point start) {
+  tvx_e2e::move_pointer(start.x, start.y);
+  tvx_e2e::sleep_ms(100);
+  for (int i = 1; i <= 10; ++i) {
+    tvx_e2e::move_pointer(start.x + 5 * i, start.y);
+    tvx_e2e::sleep_ms(10);
+  }
+  tvx_e2e::sleep_ms(100);
+}
+
 size_t count(const std::vector<unsigned>& px, bool (*test)(unsigned)) {
   size_t n = 0;
   for (unsigned p : px) n += test(p) ? 1 : 0;
@@ -182,15 +195,7 @@ TEST_F(OnWayland, FreeLookTurnsByTheLockedPointersMotionAndHeldKeysRepeat) {
   start(LOOK_PROBE_BIN);
   auto grey = [&](const std::vector<unsigned>&) { return std::abs(red(at(400, 300)) - 128) <= 2; };
   ASSERT_TRUE(output_becomes(grey)) << std::hex << at(400, 300) << " " << stderr_text();
-  // Onto the window's centre, then 50 pixels to the right in steps of 5.
-  const tvx_e2e::Point centre = session_.to_root({400, 300});
-  tvx_e2e::move_pointer(centre.x, centre.y);
-  tvx_e2e::sleep_ms(100);
-  for (int i = 1; i <= 10; ++i) {
-    tvx_e2e::move_pointer(centre.x + 5 * i, centre.y);
-    tvx_e2e::sleep_ms(10);
-  }
-  tvx_e2e::sleep_ms(100);
+  move_right_from(session_.to_root({400, 300}));
   tvx_e2e::key_down("r");
   tvx_e2e::sleep_ms(1500);
   tvx_e2e::key_up("r");
@@ -263,14 +268,7 @@ TEST(OnAScaledOutput, AWindowDrawsAtTheOutputsScaleAndReadsThePointerInItsPixels
   EXPECT_EQ(tvx_e2e::pixel(session.window(), 299, 250) & 0xFFFFFF, 0u);
   EXPECT_EQ(tvx_e2e::pixel(session.window(), 700, 549) & 0xFFFFFF, 0u);
   // 50 of the window's pixels are 25 logical ones and 50 of the program's.
-  const tvx_e2e::Point centre = session.to_root({500, 400});
-  tvx_e2e::move_pointer(centre.x, centre.y);
-  tvx_e2e::sleep_ms(100);
-  for (int i = 1; i <= 10; ++i) {
-    tvx_e2e::move_pointer(centre.x + 5 * i, centre.y);
-    tvx_e2e::sleep_ms(10);
-  }
-  tvx_e2e::sleep_ms(100);
+  move_right_from(session.to_root({500, 400}));
   tvx_e2e::tap("Escape");
   ASSERT_EQ(tvx_e2e::wait_exit(probe, 10), 0) << tvx_e2e::read_stderr(probe);
   float xrot = 0, yrot = 0;
