@@ -54,6 +54,9 @@ struct Input {
   zwp_relative_pointer_v1* relative = nullptr;
   HWND lock_window = 0;
   double vx = 0, vy = 0;  // in screen coordinates
+  bool relative_seen = false;
+  bool absolute_counted = false;  // the last pointer move was counted, at this time
+  uint32_t absolute_time = 0;
   uint32_t last_put = 0;
 
   wl_cursor_theme* theme = nullptr;
@@ -305,8 +308,19 @@ bool to_sink(bool left_press, bool left_release) {
 }
 
 void ptr_motion(void*, wl_pointer*, uint32_t time, wl_fixed_t sx, wl_fixed_t sy) {
+  const int was_x = g_in.px, was_y = g_in.py;
   g_in.px = to_program_pixels(sx, scale_of(g_in.pointer_window));
   g_in.py = to_program_pixels(sy, scale_of(g_in.pointer_window));
+  // Asked for but not yet in force (the request is on its way), the lock
+  // lets the pointer move, and no relative motion comes yet: the pointer's
+  // own moves move the program's pointer meanwhile, until relative motion
+  // comes (the last such move may come again as the first relative one).
+  if (g_in.lock && !g_in.relative_seen) {
+    g_in.vx += g_in.px - was_x;
+    g_in.vy += g_in.py - was_y;
+    g_in.absolute_counted = true;
+    g_in.absolute_time = time;
+  }
   if (to_sink(false, false)) return;
   int x, y;
   const HWND target = pointer_target(&x, &y);
@@ -340,15 +354,25 @@ const wl_pointer_listener kPointerListener = {ptr_enter, ptr_leave, ptr_motion, 
 
 // Free look.
 
-void rel_motion(void*, zwp_relative_pointer_v1*, uint32_t, uint32_t time_lo, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
-                wl_fixed_t) {
+void rel_motion(void*, zwp_relative_pointer_v1*, uint32_t utime_hi, uint32_t utime_lo, wl_fixed_t dx, wl_fixed_t dy,
+                wl_fixed_t, wl_fixed_t) {
   if (!g_in.lock || !window(g_in.lock_window)) return;
+  g_in.relative_seen = true;
+  // Microseconds, on the clock of the pointer's own motion (milliseconds).
+  const uint32_t time = static_cast<uint32_t>(((static_cast<uint64_t>(utime_hi) << 32) | utime_lo) / 1000);
+  // The motion that brought the first relative one may have come first and
+  // been counted already.
+  if (g_in.absolute_counted && time == g_in.absolute_time) {
+    g_in.absolute_counted = false;
+    return;
+  }
+  g_in.absolute_counted = false;
   // The motion is in logical pixels; the program's pointer moves in its own.
   g_in.vx += wl_fixed_to_double(dx) * scale_of(g_in.lock_window);
   g_in.vy += wl_fixed_to_double(dy) * scale_of(g_in.lock_window);
   const POINT o = origin_of(g_in.lock_window);
   const POINT s = pointer_screen();
-  input_move(g_in.lock_window, mouse_keys(), make_lparam(s.X - o.X, s.Y - o.Y), time_lo, s);
+  input_move(g_in.lock_window, mouse_keys(), make_lparam(s.X - o.X, s.Y - o.Y), time, s);
 }
 
 const zwp_relative_pointer_v1_listener kRelativeListener = {rel_motion};
@@ -365,6 +389,7 @@ void unlock() {
   zwp_relative_pointer_v1_destroy(g_in.relative);
   g_in.lock = nullptr;
   g_in.relative = nullptr;
+  g_in.relative_seen = false;
   g_in.last_screen = s;
   g_in.lock_window = 0;
 }

@@ -74,16 +74,12 @@ class OnWayland : public ::testing::Test {
 };
 
 // The pointer onto `start` (root coordinates), then 50 pixels to the right
-// in steps of 5; the program is given the time to lock the pointer after
-// the first move, which it does on hearing of it.
+// in steps of 5, as fast as they go: the program locks the pointer on
+// hearing of the first move, and the moves that come before the lock is in
+// force must count as much as those after.
 void move_right_from(tvx_e2e::Point start) {
   tvx_e2e::move_pointer(start.x, start.y);
-  tvx_e2e::sleep_ms(100);
-  for (int i = 1; i <= 10; ++i) {
-    tvx_e2e::move_pointer(start.x + 5 * i, start.y);
-    tvx_e2e::sleep_ms(10);
-  }
-  tvx_e2e::sleep_ms(100);
+  for (int i = 1; i <= 10; ++i) tvx_e2e::move_pointer(start.x + 5 * i, start.y);
 }
 
 size_t count(const std::vector<unsigned>& px, bool (*test)(unsigned)) {
@@ -205,7 +201,7 @@ TEST_F(OnWayland, FreeLookTurnsByTheLockedPointersMotionAndHeldKeysRepeat) {
   unsigned downs = 0, repeats = 0;
   ASSERT_EQ(std::sscanf(tvx_e2e::read_stdout(program_).c_str(), "%f %f %u %u", &xrot, &yrot, &downs, &repeats), 4)
       << tvx_e2e::read_stdout(program_);
-  EXPECT_NEAR(xrot, 50, 10) << "a degree a pixel moved";
+  EXPECT_NEAR(xrot, 50, 0.5) << "a degree a pixel moved";
   EXPECT_EQ(yrot, 0);
   EXPECT_GE(downs, 1u);
   // weston repeats 40 times a second after 400 ms.
@@ -280,7 +276,7 @@ TEST(OnAScaledOutput, AWindowDrawsAtTheOutputsScaleAndReadsThePointerInItsPixels
       << tvx_e2e::read_stdout(probe);
   EXPECT_EQ(width, 400);
   EXPECT_EQ(height, 300);
-  EXPECT_NEAR(xrot, 50, 10);
+  EXPECT_NEAR(xrot, 50, 0.5);
 }
 
 TEST_F(OnWayland, LosingTheCompositorEndsTheDemoWithStatusOne) {
