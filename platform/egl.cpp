@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <tvxp/failure.h>
+#include <tvxp/window.h>
 
 #include "failure.h"
 #include "pixel_format.h"
@@ -134,12 +135,6 @@ const wl_callback_listener kFrameListener = {frame_done};
 // second.
 const int FRAME_WAIT_MS = 100;
 
-uint32_t now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
-}
-
 }  // namespace
 
 int choose_format(const PIXELFORMATDESCRIPTOR& want) {
@@ -219,9 +214,9 @@ bool swap(HWND wnd) {
   if (!s || !s->egl_surface) return false;
   // The previous frame is shown before the next one is handed over.
   if (!g_egl.unpaced && !quit_posted()) {
-    const uint32_t start = now_ms();
+    const uint32_t start = get_tick_count();
     while (s->frame_callback) {
-      const int left = FRAME_WAIT_MS - static_cast<int>(now_ms() - start);
+      const int left = FRAME_WAIT_MS - static_cast<int>(get_tick_count() - start);
       if (left <= 0) break;
       dispatch_wait(left);
       rec = window(wnd);

@@ -3,6 +3,8 @@
 // the pointer, its cursor, and free look through a locked pointer.
 #include "wayland_common.h"
 
+#include <tvxp/window.h>
+
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
@@ -67,26 +69,15 @@ struct Input {
 };
 Input g_in;
 
-uint32_t now_ms() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
-}
-
 HWND top_level(HWND wnd) {
   while (window(wnd) && window(wnd)->parent) wnd = window(wnd)->parent;
   return wnd;
 }
 
-// A window's client origin in screen coordinates: on Wayland, where windows
-// have no place on the screen that a client may know, the top-level
-// window's client origin is the screen's origin.
+// A window's client origin in screen coordinates.
 POINT origin_of(HWND wnd) {
   POINT p{0, 0};
-  for (WindowRecord* rec = window(wnd); rec && rec->parent; rec = window(rec->parent)) {
-    p.X += rec->x;
-    p.Y += rec->y;
-  }
+  client_to_screen(wnd, &p);
   return p;
 }
 
@@ -190,7 +181,7 @@ void kb_key(void*, wl_keyboard*, uint32_t, uint32_t time, uint32_t key, uint32_t
   deliver_key(keycode, press, time);
   if (press && g_in.keymap && g_in.repeat_rate > 0 && xkb_keymap_key_repeats(g_in.keymap, keycode)) {
     g_in.repeat_key = keycode;
-    g_in.next_repeat = now_ms() + static_cast<uint32_t>(g_in.repeat_delay);
+    g_in.next_repeat = get_tick_count() + static_cast<uint32_t>(g_in.repeat_delay);
   } else if (!press && keycode == g_in.repeat_key) {
     stop_repeat();
   }
@@ -424,7 +415,7 @@ void bind_seat(wl_seat* seat) {
 }
 
 void input_tick() {
-  const uint32_t now = now_ms();
+  const uint32_t now = get_tick_count();
   if (g_in.repeat_key && g_in.repeat_rate > 0) {
     uint32_t times[4];
     const int n = repeats_due(now, &g_in.next_repeat, repeat_period(g_in.repeat_rate), 4, times);
@@ -435,7 +426,7 @@ void input_tick() {
 
 int input_timeout_ms() {
   int t = -1;
-  const uint32_t now = now_ms();
+  const uint32_t now = get_tick_count();
   if (g_in.repeat_key) {
     const int32_t d = static_cast<int32_t>(g_in.next_repeat - now);
     t = d > 0 ? d : 0;
@@ -484,7 +475,7 @@ bool set_cursor_pos(int x, int y) {
   // stops putting it back.
   g_in.vx = x;
   g_in.vy = y;
-  g_in.last_put = now_ms();
+  g_in.last_put = get_tick_count();
   if (g_in.lock) return true;
   const HWND top = top_level(g_in.pointer_window);
   Surface* s = surface_of(top);
