@@ -69,11 +69,6 @@ struct Input {
 };
 Input g_in;
 
-HWND top_level(HWND wnd) {
-  while (window(wnd) && window(wnd)->parent) wnd = window(wnd)->parent;
-  return wnd;
-}
-
 // A window's client origin in screen coordinates.
 POINT origin_of(HWND wnd) {
   POINT p{0, 0};

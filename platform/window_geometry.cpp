@@ -118,6 +118,11 @@ bool get_window_rect(HWND wnd, RECT* out) {
   return true;
 }
 
+HWND internal::top_level(HWND wnd) {
+  while (window(wnd) && window(wnd)->parent) wnd = window(wnd)->parent;
+  return wnd;
+}
+
 HWND get_parent(HWND wnd) {
   WindowRecord* rec = window(wnd);
   return rec ? rec->parent : 0;
@@ -141,9 +146,8 @@ HWND get_foreground_window() {
   for (int depth = 0; depth < 32 && focus && focus != x11::root(); ++depth) {
     HWND h = window_from_x(focus);
     if (h) {
-      while (window(h) && window(h)->parent) h = window(h)->parent;
       x11::trap_end();
-      return h;
+      return top_level(h);
     }
     Window root_ret, parent_ret, *children = nullptr;
     unsigned int n = 0;

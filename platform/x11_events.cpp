@@ -81,11 +81,6 @@ WPARAM mouse_keys(unsigned int state) {
 
 POINT screen_point(int root_x, int root_y) { return POINT{x11::screen_x(root_x), x11::screen_y(root_y)}; }
 
-HWND top_level(HWND wnd) {
-  while (window(wnd)->parent) wnd = window(wnd)->parent;
-  return wnd;
-}
-
 void key_event(Display* dpy, XKeyEvent& ev, HWND top, bool press) {
   const uint32_t vk = x11::vk_from_key(key_symbols(dpy, ev), num_lock_on(dpy, ev.state));
   if (vk == 0) return;

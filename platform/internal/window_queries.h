@@ -9,6 +9,8 @@ namespace tvxp::internal {
 // Copies the registered class of that name into *out; false when there is none.
 bool get_class_info(const char* name, WNDCLASS* out);
 bool is_window(HWND wnd);
+// The top-level window a window belongs to (itself when it is one).
+HWND top_level(HWND wnd);
 // A point in the window's client coordinates to screen coordinates.
 bool client_to_screen(HWND wnd, POINT* pt);
 // The window holding the pointer capture, or 0.
